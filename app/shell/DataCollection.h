@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+// The learner's progress: the best percentage of every class of every mode, and whether the welcome
+// scene opens at launch. Stored in the defaults as two keyed archives, "levels" and
+// "showWelcomeScrene". Main thread only.
+class DataCollection {
+public:
+    static DataCollection& instance();
+
+    // Mode name -> five percentages, index = class number - 1.
+    QMap<QString, QList<float>> levels{{QString(), QList<float>{0.0f}}};
+    bool showWelcomeScrene = false;
+
+    // Reads both keys (a damaged value gets the default of a missing one, repaired where it can be),
+    // then posts "startScene".
+    void load();
+    // Replaces the levels with "Easy", "Medium" and "Hard", five zeros each.
+    void arrayAppend();
+    // Writes both keys and saves the store to disk at once; cheap, and safe at any time.
+    void save();
+
+    static const QStringList& modeNames();
+
+private:
+    DataCollection() = default;
+};

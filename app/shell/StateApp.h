@@ -1,0 +1,4 @@
+#pragma once
+
+// The screen the application is in.
+enum class StateApp { firstScene, firstTest, menu, menuClass, test, final };

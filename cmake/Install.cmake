@@ -1,0 +1,3 @@
+install(FILES ${WORDMERE_BUNDLE_DIR}/Info.plist DESTINATION ${CMAKE_INSTALL_DATADIR}/wordmere)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/ DESTINATION ${CMAKE_INSTALL_DATADIR}/wordmere/Resources)
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/wordmere.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QMutex>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+namespace platform {
+
+// The per-user defaults store: one binary property-list file, at
+// $XDG_CONFIG_HOME/<application name>/<application name>.plist for the standard store. Changes are
+// visible at once in the process and reach the file soon after (on the owning thread's event loop), at
+// quit, or at once on `synchronize`. Every write replaces the file atomically. Safe to use from any
+// thread.
+class Defaults {
+public:
+    static Defaults& standard();
+    explicit Defaults(const QString& filePath);
+    ~Defaults();
+    Defaults(const Defaults&) = delete;
+    Defaults& operator=(const Defaults&) = delete;
+
+    [[nodiscard]] QString filePath() const { return path_; }
+
+    [[nodiscard]] std::optional<QVariant> object(const QString& key) const;
+    void set(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+    [[nodiscard]] QVariantMap dictionaryRepresentation() const;
+    // Writes pending changes and reads changes other processes made. False when the file could not be
+    // written.
+    bool synchronize();
+
+    // Typed reads by the conversion rules below; a missing key reads false, 0, 0.0 or "".
+    [[nodiscard]] bool boolValue(const QString& key) const { return toBool(object(key)); }
+    [[nodiscard]] qint64 integer(const QString& key) const { return toInteger(object(key)); }
+    [[nodiscard]] float floatValue(const QString& key) const { return float(toDouble(object(key))); }
+    [[nodiscard]] double doubleValue(const QString& key) const { return toDouble(object(key)); }
+    [[nodiscard]] QString string(const QString& key) const { return toText(object(key)); }
+
+    // The store's conversions. Numbers and flags convert into each other (non-zero is true, true is 1);
+    // text that holds a number reads as that number, "YES" and "true" (any case) as true, other text as
+    // false or 0; data, arrays and dictionaries read false or 0. Text reads of a number give its decimal
+    // form, of text the text, of anything else "".
+    [[nodiscard]] static bool toBool(const std::optional<QVariant>& value);
+    [[nodiscard]] static qint64 toInteger(const std::optional<QVariant>& value);
+    [[nodiscard]] static double toDouble(const std::optional<QVariant>& value);
+    [[nodiscard]] static QString toText(const std::optional<QVariant>& value);
+
+private:
+    QString path_;
+    mutable QMutex mutex_;
+    std::unique_ptr<QSettings> settings_;
+};
+
+}  // namespace platform

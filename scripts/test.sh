@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test: the unit and GUI tests, the same suite
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the content checker and the fuzzers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export QT_QPA_PLATFORM=offscreen
+export QT_MEDIA_BACKEND=gstreamer
+jobs=$(nproc)
+
+bash scripts/setup.sh
+
+echo "== build"
+bash scripts/build.sh normal
+echo "== tests"
+ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
+
+if [ -x build/bin/content-check ]; then
+  echo "== content"
+  build/bin/content-check resources
+fi
+
+echo "== sanitizer build"
+bash scripts/build.sh asan
+echo "== tests under ASan and UBSan"
+ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
+
+echo "== fuzzers"
+bash scripts/build.sh fuzz
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace testenv {
+
+// The folder that holds this test process's XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_CACHE_HOME.
+QString root();
+
+// Code that a test runs in a child process of its own: register it at namespace scope with
+// TESTENV_CHILD(name) { ... return exitCode; }, start it with runChild(). The child shares the parent's
+// XDG folders and runs with a QApplication.
+using ChildMain = std::function<int(const QStringList& args)>;
+bool registerChild(const char* name, ChildMain fn);
+
+struct ChildResult {
+    int exitCode = -1;
+    bool crashed = false;
+    QByteArray out;
+    QByteArray err;
+};
+ChildResult runChild(const QString& name, const QStringList& args = {}, int timeoutMs = 30000);
+
+// Runs the child's main if this process was started as a child; -1 otherwise.
+int runChildIfAsked(int argc, char** argv);
+
+}  // namespace testenv
+
+#define TESTENV_CONCAT2(a, b) a##b
+#define TESTENV_CONCAT(a, b) TESTENV_CONCAT2(a, b)
+#define TESTENV_CHILD(name)                                                                                 \
+    static int TESTENV_CONCAT(childMain_, name)(const QStringList& args);                                  \
+    static const bool TESTENV_CONCAT(childReg_, name) = testenv::registerChild(#name, TESTENV_CONCAT(childMain_, name)); \
+    static int TESTENV_CONCAT(childMain_, name)([[maybe_unused]] const QStringList& args)
