@@ -44,7 +44,10 @@ QStringList dynamicSymbols()
         return {};
     QStringList names;
     for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
-        // "<address> <type> <name>"
+        // "<address> <type> <name>"; a lower-case type is a local symbol (unique globals read 'u').
+        const QString type = line.section(' ', 1, 1);
+        if (type != "u" && type == type.toLower())
+            continue;
         names.append(line.section(' ', 2));
     }
     return names;
