@@ -246,24 +246,25 @@ void SplashScreenPresenter::forceShowSplashScreens()
         post(ZAVsplashScreenShowMoreOne);
 }
 
-void SplashScreenPresenter::startStartScreenTimer(qint64 delayMs)
+void SplashScreenPresenter::scheduleVideoTimer(qint64 delayMs, void (SplashScreenPresenter::*fire)())
 {
     cancel(videoTimer_);
-    videoTimer_ = timers().schedule(delayMs, [this] {
+    videoTimer_ = timers().schedule(delayMs, [this, fire] {
         videoTimer_ = 0;
-        startShowVideo();
+        (this->*fire)();
     });
+}
+
+void SplashScreenPresenter::startStartScreenTimer(qint64 delayMs)
+{
+    scheduleVideoTimer(delayMs, &SplashScreenPresenter::startShowVideo);
     for (const auto& controller : SSControllers())
         controller->continueShow();
 }
 
 void SplashScreenPresenter::startVideoPhaseTimer(qint64 delayMs)
 {
-    cancel(videoTimer_);
-    videoTimer_ = timers().schedule(delayMs, [this] {
-        videoTimer_ = 0;
-        showCloseButton();
-    });
+    scheduleVideoTimer(delayMs, &SplashScreenPresenter::showCloseButton);
     for (const auto& controller : SSControllers())
         controller->continueShowVideo();
 }

@@ -89,6 +89,8 @@ private:
     void tick();
     void resumeTimer();
     void refreshCountdown();
+    // The one video timer serves the start screen and the video phase; at most one of them is pending.
+    void scheduleVideoTimer(qint64 delayMs, void (SplashScreenPresenter::*fire)());
     void startStartScreenTimer(qint64 delayMs);
     void startVideoPhaseTimer(qint64 delayMs);
     void stopVideoTimer();
