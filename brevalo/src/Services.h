@@ -19,6 +19,8 @@ class QWidget;
 
 namespace brevalo {
 
+class VideoPlayer;
+
 // The catalogue client as the splash presenter sees it.
 class AdsDownloading {
 public:
@@ -116,6 +118,8 @@ struct Services {
     std::function<std::shared_ptr<AdsEventLogging>()> makeEventLogger;
     std::function<std::unique_ptr<BannerControlling>(QWidget* window)> makeBanner;
     std::function<std::shared_ptr<SplashScreenControlling>(QWidget* window, bool isUnityWindow)> makeSplashController;
+    // The splash video's player; a new one for every video.
+    std::function<std::unique_ptr<VideoPlayer>()> makeVideoPlayer;
     // Opens a link that passed the store-link check (StoreLinks.h); QDesktopServices by default.
     std::function<void(const QUrl&)> openUrl;
     // The window that has the keyboard focus; QApplication::activeWindow() by default.

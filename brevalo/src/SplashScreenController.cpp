@@ -1,0 +1,483 @@
+#include "SplashScreenController.h"
+
+#include "BrevaloResources.h"
+#include "SplashScreenLabelsView.h"
+#include "SplashWidgets.h"
+#include "TimeProgressView.h"
+
+#include <brevalo/BrevaloHelpers.h>
+
+#include <platform/MainQueue.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QThread>
+
+namespace brevalo {
+
+namespace {
+
+constexpr int kMargin = 16;
+constexpr int kRingSize = 44;
+constexpr int kButtonSize = 36;
+constexpr int kIconSize = 96;
+constexpr int kLabelsHeight = 72;
+
+QImage resourceImage(const QString& name)
+{
+    ensureResources();
+    return QImage(QStringLiteral(":/brevalo/buttons/%1.png").arg(name));
+}
+
+void setTextColorOf(QLabel* label, const QColor& color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+bool onMainThread()
+{
+    return !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+}  // namespace
+
+SplashScreenController::SplashScreenController(QWidget* window, bool isUnityWindow, Services& services)
+    : services_(services), window_(window), isUnityWindow_(isUnityWindow)
+{
+    platform::TimerService* timers = &services_.timerService();
+    view_ = new ColoredView;
+    view_->setObjectName(QStringLiteral("SplashScreenController"));
+
+    bgImage_ = new ScaledImageView(view_);
+    bgImage_->setObjectName(QStringLiteral("bgImage"));
+    iconImageView_ = new ScaledImageView(view_);
+    iconImageView_->setObjectName(QStringLiteral("iconImageView"));
+    iconImageView_->setImageScaling(3);
+    interstitialImage_ = new ScaledImageView(view_);
+    interstitialImage_->setObjectName(QStringLiteral("interstitialImage"));
+    interstitialImage_->setImageScaling(3);
+    splashScreenPlayerView_ = new VideoFrameView(view_);
+    splashScreenPlayerView_->setObjectName(QStringLiteral("splashScreenPlayerView"));
+    lablesView_ = new SplashScreenLabelsView(view_, timers);
+
+    // The whole surface is the click target; the controls above it take their own clicks.
+    auto* surface = new QPushButton(view_);
+    surface->setObjectName(QStringLiteral("urlButton"));
+    surface->setFlat(true);
+    surface->setFocusPolicy(Qt::NoFocus);
+    surface->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    surface->setCursor(Qt::PointingHandCursor);
+    urlButton_ = surface;
+
+    videoProgressView_ = new TimeProgressView(view_, timers);
+    videoProgressView_->setObjectName(QStringLiteral("videoProgressView"));
+    timeVideoLabel_ = new QLabel(view_);
+    timeVideoLabel_->setObjectName(QStringLiteral("timeVideoLabel"));
+    timeVideoLabel_->setAlignment(Qt::AlignCenter);
+    timeVideoLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont countFont = timeVideoLabel_->font();
+    countFont.setPixelSize(17);
+    countFont.setBold(true);
+    timeVideoLabel_->setFont(countFont);
+
+    soundButton_ = new ColoredButtonCell(view_);
+    soundButton_->setObjectName(QStringLiteral("soundButton"));
+    soundButton_->setCheckable(true);
+    soundButton_->circle = true;
+    soundButton_->cornerRadius = kButtonSize / 2.0;
+    soundButton_->image = resourceImage(QStringLiteral("sound_on"));
+    soundButton_->checkedImage = resourceImage(QStringLiteral("sound_off"));
+    closeButton_ = new CloseButtonCell(view_);
+    closeButton_->setObjectName(QStringLiteral("closeButton"));
+    closeButton_->setImage(resourceImage(QStringLiteral("close")));
+
+    // Drawing order, bottom to top.
+    for (QWidget* w : std::initializer_list<QWidget*>{bgImage_, iconImageView_, interstitialImage_,
+                                                      splashScreenPlayerView_, lablesView_, urlButton_,
+                                                      videoProgressView_, timeVideoLabel_, soundButton_,
+                                                      closeButton_})
+        w->raise();
+
+    connect(closeButton_, &QAbstractButton::clicked, this, [this] { closeSplashScreen(); });
+    connect(soundButton_, &QAbstractButton::clicked, this, [this](bool checked) { soundOnOff(checked); });
+    connect(urlButton_, &QAbstractButton::clicked, this, [this] { goToURLForBanner(); });
+    view_->installEventFilter(this);
+
+    lablesView_->textCommentFieldFirst->setText(ZAVStringFromKey(QStringLiteral("ApplicationWillBeLaunchedTextFirst")));
+    lablesView_->textCommentFieldSecond->setText(ZAVStringFromKey(QStringLiteral("ApplicationWillBeLaunchedTextSecond")));
+    for (QWidget* w : std::initializer_list<QWidget*>{closeButton_, splashScreenPlayerView_, timeVideoLabel_,
+                                                      videoProgressView_, soundButton_, interstitialImage_})
+        w->hide();
+
+    QPointer<SplashScreenController> self(this);
+    platform::MainQueue::async([self] {
+        if (self && !self->iconSet_)
+            self->iconImageView_->setImage(appIcon());
+    });
+    placeView();
+}
+
+SplashScreenController::~SplashScreenController()
+{
+    releasePlayer();
+    if (window_)
+        window_->removeEventFilter(this);
+    delete view_.data();
+}
+
+QImage SplashScreenController::appIcon()
+{
+    const QIcon icon = QApplication::windowIcon();
+    return icon.isNull() ? QImage() : icon.pixmap(QSize(kIconSize * 2, kIconSize * 2)).toImage();
+}
+
+QWidget* SplashScreenController::view() const
+{
+    return view_;
+}
+
+void SplashScreenController::placeView()
+{
+    if (!window_ || !view_)
+        return;
+    auto* mainWindow = qobject_cast<QMainWindow*>(window_.data());
+    QWidget* host = mainWindow && mainWindow->centralWidget() ? mainWindow->centralWidget() : window_.data();
+    view_->setParent(host);
+    host->installEventFilter(this);
+    view_->hide();
+    layoutView();
+}
+
+void SplashScreenController::layoutView()
+{
+    if (!view_ || !view_->parentWidget())
+        return;
+    const QRect host = view_->parentWidget()->rect();
+    const int inset = int(topInset_);
+    view_->setGeometry(0, inset, host.width(), std::max(0, host.height() - inset));
+
+    const QRect bounds = view_->rect();
+    for (QWidget* w : std::initializer_list<QWidget*>{bgImage_, interstitialImage_, splashScreenPlayerView_, urlButton_})
+        w->setGeometry(bounds);
+    const int iconTop = std::max(kMargin, bounds.height() * 2 / 5 - kIconSize);
+    iconImageView_->setGeometry((bounds.width() - kIconSize) / 2, iconTop, kIconSize, kIconSize);
+    lablesView_->setGeometry(0, iconTop + kIconSize + kMargin, bounds.width(), kLabelsHeight);
+    const QRect corner(bounds.width() - kMargin - kRingSize, kMargin, kRingSize, kRingSize);
+    videoProgressView_->setGeometry(corner);
+    timeVideoLabel_->setGeometry(corner);
+    QRect close(0, 0, kButtonSize, kButtonSize);
+    close.moveCenter(corner.center());
+    closeButton_->setGeometry(close);
+    soundButton_->setGeometry(kMargin, bounds.height() - kMargin - kButtonSize, kButtonSize, kButtonSize);
+}
+
+bool SplashScreenController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && view_ && (watched == view_->parentWidget() || watched == view_.data()))
+        layoutView();
+    return QObject::eventFilter(watched, event);
+}
+
+// --- look ---
+
+void SplashScreenController::setTopInset(double inset)
+{
+    topInset_ = inset;
+    layoutView();
+}
+
+void SplashScreenController::setIcon(const QImage& icon)
+{
+    iconSet_ = true;
+    iconImageView_->setImage(icon);
+}
+
+void SplashScreenController::setTextColor(const QColor& color)
+{
+    setTextColorOf(lablesView_->textCommentFieldFirst, color);
+    setTextColorOf(lablesView_->textCommentFieldSecond, color);
+}
+
+void SplashScreenController::setBackgroundColor(const QColor& color)
+{
+    view_->setColor(color);
+}
+
+void SplashScreenController::setBackgroundImage(const QImage& image)
+{
+    bgImage_->setImage(image);
+}
+
+void SplashScreenController::setBackgroundImageScaling(unsigned int scaling)
+{
+    bgImage_->setImageScaling(scaling);
+}
+
+void SplashScreenController::setTimerTextColor(const QColor& color)
+{
+    setTextColorOf(lablesView_->timeLabel, color);
+    setTextColorOf(timeVideoLabel_, color);
+}
+
+void SplashScreenController::setTimerBackgroundColor(const QColor& color)
+{
+    for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
+        ring->setBackgroundColor(color);
+}
+
+void SplashScreenController::setTimerBorderColor(const QColor& color)
+{
+    for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
+        ring->setBackgroundProgressColor(color);
+}
+
+void SplashScreenController::setTimerProgressColor(const QColor& color)
+{
+    for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
+        ring->setProgressColor(color);
+}
+
+void SplashScreenController::setTimerBorderWidth(double width)
+{
+    for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
+        ring->setWidthBorder(width);
+}
+
+void SplashScreenController::setTimerProgressWidth(double width)
+{
+    for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
+        ring->setWidthProgress(width);
+}
+
+void SplashScreenController::setTimerText(const QString& text)
+{
+    lablesView_->timeLabel->setText(text);
+}
+
+void SplashScreenController::setVideoTimerText(const QString& text)
+{
+    timeVideoLabel_->setText(text);
+}
+
+void SplashScreenController::setMuted(bool muted)
+{
+    muted_ = muted;
+    soundButton_->setChecked(muted);
+    if (player_ && player_->status() != VideoPlayer::Status::Unknown)
+        player_->setMuted(muted);
+}
+
+// --- screens ---
+
+void SplashScreenController::swapViewForState(int state)
+{
+    if (state < SplashViewStateStart || state > SplashViewStateEnd || !view_)
+        return;
+    const bool start = state == SplashViewStateStart;
+    const bool video = state == SplashViewStateVideo;
+    const bool end = state == SplashViewStateEnd;
+    const bool endPicture = !interstitialUrl_.isEmpty();
+    view_->show();
+    splashScreenPlayerView_->setVisible(video);
+    timeVideoLabel_->setVisible(video);
+    videoProgressView_->setVisible(video);
+    soundButton_->setVisible(video);
+    closeButton_->setVisible(end);
+    interstitialImage_->setVisible(end && endPicture);
+    lablesView_->setVisible(start);
+    bool iconShown = false;
+    bool pictureShown = false;
+    if (start) {
+        iconShown = !(hiddenIcon_ || hiddenIconBeforeVideo_);
+        pictureShown = !(hiddenBackgroundImage_ || hiddenBackgroundImageBeforeVideo_);
+    } else if (end) {
+        iconShown = !(endPicture || hiddenIcon_ || hiddenIconAfterVideo_);
+        pictureShown = !(endPicture || hiddenBackgroundImage_ || hiddenBackgroundImageAfterVideo_);
+    }
+    iconImageView_->setVisible(iconShown);
+    bgImage_->setVisible(pictureShown);
+}
+
+void SplashScreenController::showStartScreen()
+{
+    if (!onMainThread()) {
+        QPointer<SplashScreenController> self(this);
+        platform::MainQueue::async([self] { if (self) self->showStartScreen(); });
+        return;
+    }
+    canShowEnd_ = true;
+    // The window keeps its size while the splash covers it; `hide` gives back what was there.
+    if (window_) {
+        if (!changedWindow_) {
+            oldMinimumSize_ = window_->minimumSize();
+            oldMaximumSize_ = window_->maximumSize();
+            changedWindow_ = true;
+        }
+        window_->setFixedSize(window_->size());
+    }
+    swapViewForState(SplashViewStateStart);
+    view_->raise();
+}
+
+void SplashScreenController::showVideo()
+{
+    if (!onMainThread()) {
+        QPointer<SplashScreenController> self(this);
+        platform::MainQueue::async([self] { if (self) self->showVideo(); });
+        return;
+    }
+    canShowEnd_ = false;
+    videoEnded_ = false;
+    releasePlayer();
+    splashScreenPlayerView_->clear();
+    if (services_.makeVideoPlayer)
+        player_ = services_.makeVideoPlayer();
+    if (player_) {
+        QPointer<VideoFrameView> target(splashScreenPlayerView_);
+        player_->setFrameHandler([target](const QImage& frame) {
+            if (target)
+                target->setFrame(frame);
+        });
+        player_->setEndHandler([this] { videoDidEnd(); });
+        player_->setSource(videoUrl_);
+    }
+    swapViewForState(SplashViewStateVideo);
+    if (player_) {
+        player_->setMuted(muted_);
+        player_->seekToStart();
+    }
+    soundButton_->setChecked(muted_);
+    if (player_)
+        player_->play();
+}
+
+void SplashScreenController::videoDidEnd()
+{
+    canShowEnd_ = true;
+    videoEnded_ = true;
+    if (output_)
+        output_->didVideoEnded();
+}
+
+void SplashScreenController::showEndScreen()
+{
+    if (!onMainThread()) {
+        QPointer<SplashScreenController> self(this);
+        platform::MainQueue::async([self] { if (self) self->showEndScreen(); });
+        return;
+    }
+    if (canShowEnd_) {
+        if (!interstitialUrl_.isEmpty())
+            interstitialImage_->setImage(QImage(interstitialUrl_.toLocalFile()));
+        swapViewForState(SplashViewStateEnd);
+        return;
+    }
+    // The clip still plays: only the close button takes the countdown's place.
+    closeButton_->show();
+    timeVideoLabel_->hide();
+    videoProgressView_->hide();
+}
+
+void SplashScreenController::hide()
+{
+    if (player_ && player_->status() != VideoPlayer::Status::Unknown)
+        player_->pause();
+    releasePlayer();
+    if (window_ && changedWindow_) {
+        window_->setMinimumSize(oldMinimumSize_);
+        window_->setMaximumSize(oldMaximumSize_);
+    }
+    changedWindow_ = false;
+    for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
+        ring->stop();
+    if (view_)
+        view_->hide();
+}
+
+void SplashScreenController::removeFromWindow()
+{
+    if (view_ && view_->parentWidget()) {
+        view_->parentWidget()->removeEventFilter(this);
+        view_->setParent(nullptr);
+    }
+}
+
+void SplashScreenController::releasePlayer()
+{
+    if (!player_)
+        return;
+    player_->setEndHandler({});
+    player_->setFrameHandler({});
+    // The player may be the one reporting right now; let it go on the next turn.
+    std::shared_ptr<VideoPlayer> old(std::move(player_));
+    platform::MainQueue::async([old] {});
+}
+
+// --- rings and video ---
+
+void SplashScreenController::startTimerViewFromSec(int fromSec, int endSec)
+{
+    lablesView_->timeProgressView->startTimerFromSec(float(fromSec), float(endSec));
+}
+
+void SplashScreenController::startVideoTimerViewFromSec(int fromSec, int endSec)
+{
+    videoProgressView_->startTimerFromSec(float(fromSec), float(endSec));
+}
+
+void SplashScreenController::pauseShow()
+{
+    for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
+        ring->stop();
+}
+
+void SplashScreenController::continueShow()
+{
+    for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
+        ring->complite();
+}
+
+void SplashScreenController::pauseShowVideo()
+{
+    if (player_)
+        player_->pause();
+    pauseShow();
+}
+
+void SplashScreenController::continueShowVideo()
+{
+    // A clip that has played to its end stays there.
+    if (player_ && !videoEnded_)
+        player_->play();
+    continueShow();
+}
+
+// --- the user's actions ---
+
+void SplashScreenController::closeSplashScreen()
+{
+    if (output_)
+        output_->didClickClose();
+}
+
+void SplashScreenController::soundOnOff(bool muted)
+{
+    if (output_)
+        output_->didChangeMuted(muted);
+}
+
+void SplashScreenController::goToURLForBanner()
+{
+    const bool counts = !splashScreenPlayerView_->isHidden() || !interstitialImage_->isHidden() ||
+                        !closeButton_->isHidden();
+    if (counts && output_)
+        output_->didClickOnVideo();
+}
+
+}  // namespace brevalo

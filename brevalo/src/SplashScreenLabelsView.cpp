@@ -1,0 +1,71 @@
+#include "SplashScreenLabelsView.h"
+
+#include "TimeProgressView.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace brevalo {
+
+namespace {
+constexpr int kRingSize = 44;
+}
+
+SplashScreenLabelsView::SplashScreenLabelsView(QWidget* parent, platform::TimerService* timers) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("lablesView"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    timeProgressView = new TimeProgressView(this, timers);
+    timeProgressView->setObjectName(QStringLiteral("timeProgressView"));
+    timeProgressView->setFixedSize(kRingSize, kRingSize);
+    timeLabel = new QLabel(this);
+    timeLabel->setObjectName(QStringLiteral("timeLabel"));
+    timeLabel->setAlignment(Qt::AlignCenter);
+    timeLabel->setFixedSize(kRingSize, kRingSize);
+    QFont countFont = timeLabel->font();
+    countFont.setPixelSize(17);
+    countFont.setBold(true);
+    timeLabel->setFont(countFont);
+
+    textCommentFieldFirst = new QLabel(this);
+    textCommentFieldFirst->setObjectName(QStringLiteral("textCommentFieldFirst"));
+    QFont firstFont = textCommentFieldFirst->font();
+    firstFont.setPixelSize(20);
+    firstFont.setBold(true);
+    textCommentFieldFirst->setFont(firstFont);
+    textCommentFieldFirst->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+
+    textCommentFieldSecond = new QLabel(this);
+    textCommentFieldSecond->setObjectName(QStringLiteral("textCommentFieldSecond"));
+    QFont secondFont = textCommentFieldSecond->font();
+    secondFont.setPixelSize(14);
+    textCommentFieldSecond->setFont(secondFont);
+    // The second text is the one that is cut when the line is too narrow.
+    textCommentFieldSecond->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    textCommentFieldSecond->setMinimumWidth(0);
+
+    auto* ring = new QGridLayout;
+    ring->setContentsMargins(0, 0, 0, 0);
+    ring->addWidget(timeProgressView, 0, 0);
+    ring->addWidget(timeLabel, 0, 0);
+    timeLabel->raise();
+
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(4);
+    texts->addWidget(textCommentFieldFirst);
+    texts->addWidget(textCommentFieldSecond);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(14);
+    row->addStretch(1);
+    row->addLayout(ring);
+    row->addLayout(texts, 0);
+    row->addStretch(1);
+}
+
+}  // namespace brevalo
