@@ -4,6 +4,7 @@
 #include "SplashOptions.h"
 #include "SplashScreenPresenter.h"
 #include "StoreLinks.h"
+#include "WindowNotifications.h"
 
 #include <platform/Bundle.h>
 
@@ -99,6 +100,7 @@ SplashScreenPresenter& sharedPresenter()
         auto* made = new SplashScreenPresenter(Services::current());
         made->setDelayForFirstStart(30);
         presenter = made;
+        brevalo::installWindowNotifier();
         made->starDownLoad();
     });
     return *presenter;

@@ -397,6 +397,9 @@ void SplashScreenPresenter::resumeTimer()
 
 void SplashScreenPresenter::windowBecameActive(QWidget* window)
 {
+    // A poster that does not name the window means the one that is key now.
+    if (!window && services_.keyWindow)
+        window = services_.keyWindow();
     SplashScreenControlling* controller = splashScreenControllerWithWindow(window);
     if (!controller)
         return;
@@ -417,7 +420,8 @@ void SplashScreenPresenter::windowBecameActive(QWidget* window)
 
 void SplashScreenPresenter::windowBecameDisactive(QWidget* window)
 {
-    if (!isRegistered(window))
+    // Without a name, the window that resigned is ours exactly when one of ours had the focus.
+    if (window ? !isRegistered(window) : !isFocus_)
         return;
     isFocus_ = false;
     if (!show_)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -313,4 +314,32 @@ TEST_F(Facade, BannerOperationsAgainstARecordingBanner)
     Brevalo::setBannerHeight(10, &stranger);
     EXPECT_TRUE(world.journal.entries.isEmpty());
     EXPECT_EQ(logLines, QStringList({"BREVALO :: ERROR :: Window is Empty!"}));
+}
+
+TEST_F(Facade, WindowsOfTheProgramAnnounceTheirFocus)
+{
+    QStringList heard;
+    QObject owner;
+    for (const char* name : {kWindowDidBecomeKeyNotification, kWindowDidResignKeyNotification,
+                             kWindowWillCloseNotification}) {
+        const QString label = QString::fromLatin1(name).mid(8).chopped(12);
+        platform::NotificationCenter::defaultCenter().addObserver(
+            &owner, name, [&heard, label](const platform::Notification& n) {
+                QWidget* window = windowOf(n);
+                heard.append(label + ":" + (window ? window->objectName() : "?"));
+            });
+    }
+    Services::current().keyWindow = [] { return QApplication::activeWindow(); };
+    ASSERT_TRUE(Brevalo::addSplashScreenToWindow(&win1));
+
+    win1.show();
+    win1.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win1));
+    win2.show();
+    win2.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win2));
+    win2.close();
+    EXPECT_EQ(heard.mid(0, 3), QStringList({"DidBecomeKey:w1", "DidResignKey:w1", "DidBecomeKey:w2"}));
+    EXPECT_TRUE(heard.contains("WillClose:w2"));
+    EXPECT_EQ(qApp->property("platform.postsWindowNotifications").toBool(), true);
 }

@@ -505,3 +505,28 @@ TEST_F(Presenter, CloseRemovalModeRemovesAClosingWindowOnTheNextTurn)
     world.flush();
     EXPECT_EQ(presenter->splashScreenControllerWithWindow(&win1), nullptr);
 }
+
+TEST_F(Presenter, FocusNotificationsThatNameNoWindowFollowTheKeyWindow)
+{
+    world.key = nullptr;
+    ASSERT_TRUE(presenter->addSplashScreenForWindow(&win1, false));
+    world.advance(30'000);
+    auto& center = platform::NotificationCenter::defaultCenter();
+
+    world.key = &win2;  // an unregistered window becoming key gives no focus
+    center.post(kWindowDidBecomeKeyNotification);
+    world.flush();
+    EXPECT_FALSE(presenter->isFocus());
+
+    world.key = &win1;
+    center.post(kWindowDidBecomeKeyNotification);
+    world.flush();
+    EXPECT_TRUE(presenter->isFocus());
+    presenter->showSplashScreens();
+    ASSERT_TRUE(presenter->isShow());
+
+    world.key = nullptr;
+    center.post(kWindowDidResignKeyNotification);
+    world.flush();
+    EXPECT_TRUE(presenter->needsResumeSplashScreen());
+}
