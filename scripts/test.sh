@@ -22,6 +22,8 @@ fi
 echo "== sanitizer build"
 bash scripts/build.sh asan
 echo "== tests under ASan and UBSan"
+# Leaks are not checked: the system's GUI libraries (D-Bus, fontconfig) keep allocations until exit.
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
 
 echo "== fuzzers"
