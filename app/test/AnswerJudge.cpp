@@ -11,7 +11,8 @@ QString foldForComparison(const QString& text)
 
 Verdict judgeChoice(const QString& given, const QString& rightChoice)
 {
-    const bool same = given.normalized(QString::NormalizationForm_C) == rightChoice.normalized(QString::NormalizationForm_C);
+    const bool same =
+        given.normalized(QString::NormalizationForm_C) == rightChoice.normalized(QString::NormalizationForm_C);
     return same ? Verdict::right : Verdict::wrong;
 }
 

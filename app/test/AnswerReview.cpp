@@ -43,12 +43,14 @@ Review build(const TestRun& run, bool placement)
             continue;
         const QuestionLine line(questions[i]);
         review.wrong.append(questionSegment(i, line));
-        review.wrong.append({QStringLiteral("\n\tGiven answer: ") + run.givedWrongAnswersArray().value(k),
-                             ReviewStyle::givenAnswer});
+        review.wrong.append(
+            {QStringLiteral("\n\tGiven answer: ") + run.givedWrongAnswersArray().value(k), ReviewStyle::givenAnswer});
         if (!placement) {
-            review.wrong.append({QStringLiteral("\n\tRight answer: ") + line.reviewAnswerText(), ReviewStyle::rightAnswer});
+            review.wrong.append(
+                {QStringLiteral("\n\tRight answer: ") + line.reviewAnswerText(), ReviewStyle::rightAnswer});
             if (!line.explanation().isEmpty())
-                review.wrong.append({QStringLiteral("\n\tExplanation: ") + line.explanation(), ReviewStyle::explanation});
+                review.wrong.append(
+                    {QStringLiteral("\n\tExplanation: ") + line.explanation(), ReviewStyle::explanation});
         }
         review.wrong.append({QStringLiteral("\n\n"), ReviewStyle::spacer});
     }

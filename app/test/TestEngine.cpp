@@ -52,7 +52,8 @@ TestEngine::StartResult TestEngine::startTest(const QString& name, qint64 number
     }
     run_.setQuestions(questions);
     if (questions.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("Test: \"%1\" class %2 has no question to show").arg(name).arg(numberOfClass);
+        qWarning().noquote()
+            << QStringLiteral("Test: \"%1\" class %2 has no question to show").arg(name).arg(numberOfClass);
         return StartResult::noQuestions;
     }
     return StartResult::started;
@@ -160,14 +161,16 @@ void TestEngine::nextQuestion(qint64 delayMs)
 TestEngine::Final TestEngine::finish()
 {
     Final final;
-    final.result = TestResults::evaluate(run_.levelName(), run_.numberClass(), run_.questionCount(), run_.rightCounter());
+    final.result =
+        TestResults::evaluate(run_.levelName(), run_.numberClass(), run_.questionCount(), run_.rightCounter());
     const TestResult& r = final.result;
     run_.setPercentRightAnswer(r.percent);
     if (r.placement) {
         if (!r.recommendLevel.isEmpty())
             QXData::shared().recommendLevel = r.recommendLevel;
     } else {
-        TestResults::updateBestResult(DataCollection::instance().levels, run_.levelName(), run_.numberClass(), r.percent);
+        TestResults::updateBestResult(DataCollection::instance().levels, run_.levelName(), run_.numberClass(),
+                                      r.percent);
     }
     run_.sortAnswerLists();
     final.review = AnswerReview::build(run_, r.placement);

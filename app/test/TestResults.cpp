@@ -94,8 +94,7 @@ TestResult evaluate(const QString& levelName, qint64 numberClass, qint64 questio
     return r;
 }
 
-bool updateBestResult(QMap<QString, QList<float>>& levels, const QString& levelName, qint64 numberClass,
-                      float percent)
+bool updateBestResult(QMap<QString, QList<float>>& levels, const QString& levelName, qint64 numberClass, float percent)
 {
     auto it = levels.find(levelName);
     if (it == levels.end() || numberClass < 1 || numberClass > 5 || it->size() < numberClass) {

@@ -9,10 +9,10 @@
 struct TestResult {
     bool placement = false;
     float percent = 0;
-    QString percentText;      // "80%"
-    QString grade;            // "A" .. "F", "-"
-    bool resultBlue = true;   // blue for the placement test and a passed class, red otherwise
-    bool passed = false;      // class tests only
+    QString percentText;     // "80%"
+    QString grade;           // "A" .. "F", "-"
+    bool resultBlue = true;  // blue for the placement test and a passed class, red otherwise
+    bool passed = false;     // class tests only
     bool showNextButton = false;
     QString nextButtonTitle;  // "      Continue" / "      Next class"
     QString completedText;    // "YOU'VE FINISHED ..."
@@ -47,7 +47,6 @@ struct Recommendation {
 
 // Keeps `percent` as the class's best result when it beats the stored one. Returns whether it was stored.
 // A mode without stored results or a class outside 1 to 5 is passed over with a console line.
-bool updateBestResult(QMap<QString, QList<float>>& levels, const QString& levelName, qint64 numberClass,
-                      float percent);
+bool updateBestResult(QMap<QString, QList<float>>& levels, const QString& levelName, qint64 numberClass, float percent);
 
 }  // namespace TestResults

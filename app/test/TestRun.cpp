@@ -30,7 +30,8 @@ void TestRun::setQuestions(const QStringList& questions)
 
 bool TestRun::allQuestionsAnswered(const QList<QuestionState>& states)
 {
-    return std::none_of(states.cbegin(), states.cend(), [](QuestionState s) { return s == QuestionState::notanswered; });
+    return std::none_of(states.cbegin(), states.cend(),
+                        [](QuestionState s) { return s == QuestionState::notanswered; });
 }
 
 qint64 TestRun::lastAnswerIndex(const QList<QuestionState>& states)

@@ -31,13 +31,20 @@ public:
         for (int i = 0; i < 40; ++i) {
             for (int c = 1; c <= 5; ++c) {
                 const QString key = QStringLiteral("class%1").arg(c);
-                const QString q = QStringLiteral("Question number %1 of class %2, a sentence of ordinary length?").arg(i).arg(c);
+                const QString q =
+                    QStringLiteral("Question number %1 of class %2, a sentence of ordinary length?").arg(i).arg(c);
                 switch (i % 5) {
-                case 0: lines << QStringList{key, q, "right", "wrong one", "wrong two", "wrong three"}.join(u'§'); break;
-                case 1: lines << QStringList{key, q, "right", "w1", "w2", "w3", "An explanation.", "cat"}.join(u'§'); break;
+                case 0:
+                    lines << QStringList{key, q, "right", "wrong one", "wrong two", "wrong three"}.join(u'§');
+                    break;
+                case 1:
+                    lines << QStringList{key, q, "right", "w1", "w2", "w3", "An explanation.", "cat"}.join(u'§');
+                    break;
                 case 2: lines << QStringList{key, q, "r", "a", "b", "c", "", "p1", "p2", "p3", "p4"}.join(u'§'); break;
                 case 3: lines << QStringList{key, q, "cat", "cat||a cat||the cat"}.join(u'§'); break;
-                default: lines << QStringList{key, q, "She||is||very||happy||today", "She is very happy today"}.join(u'§'); break;
+                default:
+                    lines << QStringList{key, q, "She||is||very||happy||today", "She is very happy today"}.join(u'§');
+                    break;
                 }
             }
         }

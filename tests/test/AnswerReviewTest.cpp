@@ -30,14 +30,17 @@ TEST(AnswerReview, WrongListInQuestionOrderWithRightAnswersAndExplanations)
 {
     const QStringList questions = {
         fields({"class1", "One", "a", "b", "c", "d"}),
-        fields({"class1", "Two", "b", "a", "c", "d"}),                     // six fields: no explanation
-        fields({"class1", "Three", "c", "a", "b", "d", ""}),               // empty explanation
+        fields({"class1", "Two", "b", "a", "c", "d"}),        // six fields: no explanation
+        fields({"class1", "Three", "c", "a", "b", "d", ""}),  // empty explanation
         fields({"class1", "Four", "d", "a", "b", "c", "Because."}),
         typedLine("class1", "Five", "cat||a cat"),
     };
     const TestRun run = answeredRun("Easy", questions,
-                                    {{1, Verdict::wrong, "B"}, {4, Verdict::wrong, "E"}, {2, Verdict::wrong, "C"},
-                                     {3, Verdict::wrong, "D"}, {0, Verdict::right, "a"}});
+                                    {{1, Verdict::wrong, "B"},
+                                     {4, Verdict::wrong, "E"},
+                                     {2, Verdict::wrong, "C"},
+                                     {3, Verdict::wrong, "D"},
+                                     {0, Verdict::right, "a"}});
     const Review review = AnswerReview::build(run, false);
     EXPECT_EQ(AnswerReview::plainText(review.wrong),
               "2. Two\n\n\tGiven answer: B\n\tRight answer: b\n\n"

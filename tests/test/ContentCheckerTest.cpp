@@ -70,67 +70,73 @@ QStringList with(QStringList lines, const QString& extra)
     return lines;
 }
 
+// Spoils Easy.txt with one more line.
+std::function<void(const ContentFolder&)> addToEasy(const QString& line)
+{
+    return [line](const ContentFolder& f) { f.writeLines("Easy.txt", with(modeLines(), line)); };
+}
+
+std::function<void(const ContentFolder&)> writeFile(const QString& name, const QByteArray& bytes)
+{
+    return [name, bytes](const ContentFolder& f) { f.write(name, bytes); };
+}
+
+std::function<void(const ContentFolder&)> writePlacement(const QStringList& lines)
+{
+    return [lines](const ContentFolder& f) { f.writeLines("FirstTest.txt", lines); };
+}
+
+QByteArray modeBytes(const QString& lineEnd)
+{
+    return (modeLines().join(lineEnd) + lineEnd).toUtf8();
+}
+
+// A placement file whose block 3 holds only two usable lines.
+QStringList thinBlock()
+{
+    QStringList lines = placementLines();
+    for (int p = 21; p <= 28; ++p)
+        lines[p - 1] = fields({"b", "Q", "a", "b", "c"});
+    return lines;
+}
+
+// A mode file whose class 5 has only a line of five fields.
+QStringList emptyClassFive()
+{
+    return with(modeLines().filter(QRegularExpression("^class[1-4]")), fields({"class5", "Q", "a", "b", "c"}));
+}
+
 const std::vector<Row>& errorRows()
 {
     static const std::vector<Row> rows = {
         {"missing file", [](const ContentFolder& f) { QFile::remove(f.resources() + "/Hard.txt"); }, Code::missingFile},
-        {"bad UTF-8", [](const ContentFolder& f) { f.write("Easy.txt", "class1\xA7Q\xA7" "a\xA7" "b\xA7" "c\xA7" "d\n"); },
-         Code::badUtf8},
-        {"carriage return",
-         [](const ContentFolder& f) { f.write("Easy.txt", (modeLines().join("\r\n") + "\r\n").toUtf8()); },
-         Code::carriageReturn},
-        {"byte-order mark",
-         [](const ContentFolder& f) { f.write("Medium.txt", "\xEF\xBB\xBF" + (modeLines().join('\n') + '\n').toUtf8()); },
-         Code::byteOrderMark},
-        {"field count", [](const ContentFolder& f) { f.writeLines("Easy.txt", with(modeLines(), fields({"class1", "Q", "a", "b", "c"}))); },
-         Code::fieldCount},
-        {"empty question", [](const ContentFolder& f) { f.writeLines("Easy.txt", with(modeLines(), fields({"class1", "", "a", "b", "c", "d"}))); },
-         Code::emptyQuestion},
-        {"empty choice", [](const ContentFolder& f) { f.writeLines("Easy.txt", with(modeLines(), fields({"class1", "Q", "a", "", "c", "d"}))); },
-         Code::emptyChoice},
-        {"duplicate choice", [](const ContentFolder& f) { f.writeLines("Easy.txt", with(modeLines(), fields({"class1", "Q", "a", "b", "a", "d"}))); },
-         Code::duplicateChoice},
-        {"blank at the edge", [](const ContentFolder& f) { f.writeLines("Easy.txt", with(modeLines(), fields({"class1", "Q", "a ", "b", "c", "d"}))); },
-         Code::blankEdge},
-        {"empty expected answer", [](const ContentFolder& f) { f.writeLines("Easy.txt", with(modeLines(), typedLine("class1", "Q", ""))); },
-         Code::emptyExpected},
-        {"empty form", [](const ContentFolder& f) { f.writeLines("Easy.txt", with(modeLines(), typedLine("class1", "Q", "cat||"))); },
-         Code::emptyForm},
-        {"empty word", [](const ContentFolder& f) { f.writeLines("Easy.txt", with(modeLines(), sentenceLine("class1", "Q", "She||||happy", "She happy"))); },
-         Code::emptyWord},
-        {"fewer than two words", [](const ContentFolder& f) { f.writeLines("Easy.txt", with(modeLines(), sentenceLine("class1", "Q", "She||", "She"))); },
-         Code::fewWords},
-        {"form not made of the words", [](const ContentFolder& f) { f.writeLines("Easy.txt", with(modeLines(), sentenceLine("class1", "Q", "She||is||happy", "She is sad"))); },
+        {"bad UTF-8", writeFile("Easy.txt", "class1\xA7Q\xA7r\xA7w\xA7x\xA7y\n"), Code::badUtf8},
+        {"carriage return", writeFile("Easy.txt", modeBytes("\r\n")), Code::carriageReturn},
+        {"byte-order mark", writeFile("Medium.txt", "\xEF\xBB\xBF" + modeBytes("\n")), Code::byteOrderMark},
+        {"field count", addToEasy(fields({"class1", "Q", "a", "b", "c"})), Code::fieldCount},
+        {"empty question", addToEasy(fields({"class1", "", "a", "b", "c", "d"})), Code::emptyQuestion},
+        {"empty choice", addToEasy(fields({"class1", "Q", "a", "", "c", "d"})), Code::emptyChoice},
+        {"duplicate choice", addToEasy(fields({"class1", "Q", "a", "b", "a", "d"})), Code::duplicateChoice},
+        {"blank at the edge", addToEasy(fields({"class1", "Q", "a ", "b", "c", "d"})), Code::blankEdge},
+        {"empty expected answer", addToEasy(typedLine("class1", "Q", "")), Code::emptyExpected},
+        {"empty form", addToEasy(typedLine("class1", "Q", "cat||")), Code::emptyForm},
+        {"empty word", addToEasy(sentenceLine("class1", "Q", "She||||happy", "She happy")), Code::emptyWord},
+        {"fewer than two words", addToEasy(sentenceLine("class1", "Q", "She||", "She")), Code::fewWords},
+        {"form not made of the words", addToEasy(sentenceLine("class1", "Q", "She||is||happy", "She is sad")),
          Code::formWords},
-        {"form using a word twice", [](const ContentFolder& f) { f.writeLines("Easy.txt", with(modeLines(), sentenceLine("class1", "Q", "She||is||happy", "She is is"))); },
+        {"form using a word twice", addToEasy(sentenceLine("class1", "Q", "She||is||happy", "She is is")),
          Code::formWords},
-        {"picture name with bars", [](const ContentFolder& f) { f.writeLines("Easy.txt", with(modeLines(), fields({"class1", "Q", "a", "b", "c", "d", "", "cat||dog"}))); },
+        {"picture name with bars", addToEasy(fields({"class1", "Q", "a", "b", "c", "d", "", "cat||dog"})),
          Code::pictureBars},
-        {"picture without a file", [](const ContentFolder& f) { f.writeLines("Easy.txt", with(modeLines(), typedLine("class1", "Q", "zebra", "zebra"))); },
-         Code::pictureMissing},
-        {"class without a usable line",
-         [](const ContentFolder& f) {
-             QStringList lines = modeLines().filter(QRegularExpression("^class[1-4]"));
-             lines << fields({"class5", "Q", "a", "b", "c"});
-             f.writeLines("Hard.txt", lines);
-         },
+        {"picture without a file", addToEasy(typedLine("class1", "Q", "zebra", "zebra")), Code::pictureMissing},
+        {"class without a usable line", [](const ContentFolder& f) { f.writeLines("Hard.txt", emptyClassFive()); },
          Code::emptyClass},
-        {"placement file of 49 lines", [](const ContentFolder& f) { f.writeLines("FirstTest.txt", placementLines().mid(0, 49)); },
+        {"placement file of 49 lines", writePlacement(placementLines().mid(0, 49)), Code::placementLineCount},
+        {"placement file of 51 lines", writePlacement(with(placementLines(), placementLines()[0])),
          Code::placementLineCount},
-        {"placement file of 51 lines", [](const ContentFolder& f) { f.writeLines("FirstTest.txt", with(placementLines(), placementLines()[0])); },
-         Code::placementLineCount},
-        {"placement block with two usable lines",
-         [](const ContentFolder& f) {
-             QStringList lines = placementLines();
-             for (int p = 21; p <= 28; ++p)
-                 lines[p - 1] = fields({"b", "Q", "a", "b", "c"});
-             f.writeLines("FirstTest.txt", lines);
-         },
-         Code::placementBlock},
-        {"empty line inside", [](const ContentFolder& f) { f.writeLines("Easy.txt", with(modeLines(), "") << modeLines()[0]); },
-         Code::emptyLine},
-        {"two line feeds at the end", [](const ContentFolder& f) { f.writeLines("Medium.txt", with(modeLines(), "")); },
-         Code::emptyLine},
+        {"placement block with two usable lines", writePlacement(thinBlock()), Code::placementBlock},
+        {"empty line inside", writeFile("Easy.txt", modeBytes("\n\n")), Code::emptyLine},
+        {"two line feeds at the end", writeFile("Medium.txt", modeBytes("\n") + "\n"), Code::emptyLine},
     };
     return rows;
 }
@@ -144,7 +150,8 @@ TEST(ContentChecker, GoodContentPasses)
     for (const auto& finding : checker.findings())
         ADD_FAILURE() << finding.format().toStdString();
     EXPECT_EQ(checker.errorCount(), 0);
-    EXPECT_TRUE(checker.summary().contains("  Easy.txt class3: 6 questions (drag 1, fouranswer 2, fourimage 1, input 1, oneforfour 1)"))
+    EXPECT_TRUE(checker.summary().contains(
+        "  Easy.txt class3: 6 questions (drag 1, fouranswer 2, fourimage 1, input 1, oneforfour 1)"))
         << checker.summary().join('\n').toStdString();
     EXPECT_TRUE(checker.summary().contains("  FirstTest.txt block 5: 10 questions (fouranswer 10)"));
 }
@@ -164,8 +171,7 @@ TEST(ContentChecker, RejectsEachError)
 TEST(ContentChecker, WarningsAloneDoNotFail)
 {
     const std::vector<Row> rows = {
-        {"unkeyed line", [](const ContentFolder& f) { f.writeLines("Easy.txt", with(modeLines(), choiceLine("Class1", "Q"))); },
-         Code::unkeyedLine},
+        {"unkeyed line", addToEasy(choiceLine("Class1", "Q")), Code::unkeyedLine},
         {"class of 51 lines",
          [](const ContentFolder& f) {
              QStringList lines = modeLines();

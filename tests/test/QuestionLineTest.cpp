@@ -28,8 +28,10 @@ TEST(QuestionLine, KindFollowsFieldCountAndDoubleBar)
         {"eight fields", fields({"class1", "Q", "a", "b", "c", "d", "", "pic"}), QuestionKind::oneforfour},
         {"nine fields", fields({"class1", "Q", "a", "b", "c", "d", "", "p", "q"}), QuestionKind::unusable},
         {"ten fields", fields({"class1", "Q", "a", "b", "c", "d", "", "p", "q", "r"}), QuestionKind::unusable},
-        {"eleven fields", fields({"class1", "Q", "a", "b", "c", "d", "", "p1", "p2", "p3", "p4"}), QuestionKind::fourimage},
-        {"twelve fields", fields({"class1", "Q", "a", "b", "c", "d", "", "p1", "p2", "p3", "p4", "x"}), QuestionKind::unusable},
+        {"eleven fields", fields({"class1", "Q", "a", "b", "c", "d", "", "p1", "p2", "p3", "p4"}),
+         QuestionKind::fourimage},
+        {"twelve fields", fields({"class1", "Q", "a", "b", "c", "d", "", "p1", "p2", "p3", "p4", "x"}),
+         QuestionKind::unusable},
         {"empty line", "", QuestionKind::unusable},
     };
     for (const Row& row : rows) {

@@ -35,15 +35,14 @@ TEST(QuestionSelection, ClassKeepsOnlyExactKeysInFileOrder)
         choiceLine("class2", "other class"),
         choiceLine("class1 ", "trailing blank"),
         choiceLine("class10", "class ten"),
-        "class1",                                  // the key alone: one field, passed over
-        fields({"class1", "Q", "a", "b", "c"}),    // five fields: passed over
+        "class1",                                // the key alone: one field, passed over
+        fields({"class1", "Q", "a", "b", "c"}),  // five fields: passed over
         typedLine("class1", "crlf", "cat\r"),
         choiceLine(" class1", "leading blank"),
         choiceLine("class1", "last"),
         "",
     };
-    EXPECT_EQ(QuestionSelection::classLines(lines, 1),
-              (QStringList{lines[0], lines[8], lines[10]}));
+    EXPECT_EQ(QuestionSelection::classLines(lines, 1), (QStringList{lines[0], lines[8], lines[10]}));
     EXPECT_EQ(QuestionSelection::classLines(lines, 2), (QStringList{lines[3]}));
     EXPECT_TRUE(QuestionSelection::classLines(lines, 3).isEmpty());
 }
@@ -58,11 +57,11 @@ TEST(QuestionSelection, PlacementDrawsThreePerBlockInBlockOrder)
     ScriptedRandom constant({0});
     ScriptedRandom alternating({0, 0xFFFFFFFFu});
     const std::vector<Row> rows = {
-        {"fifty lines", 50, [] () -> RandomSource& { return RandomSource::system(); }},
-        {"fifty lines and a final line feed", 51, [] () -> RandomSource& { return RandomSource::system(); }},
-        {"sixty lines", 60, [] () -> RandomSource& { return RandomSource::system(); }},
-        {"constant source", 60, [&] () -> RandomSource& { return constant; }},
-        {"alternating source", 60, [&] () -> RandomSource& { return alternating; }},
+        {"fifty lines", 50, []() -> RandomSource& { return RandomSource::system(); }},
+        {"fifty lines and a final line feed", 51, []() -> RandomSource& { return RandomSource::system(); }},
+        {"sixty lines", 60, []() -> RandomSource& { return RandomSource::system(); }},
+        {"constant source", 60, [&]() -> RandomSource& { return constant; }},
+        {"alternating source", 60, [&]() -> RandomSource& { return alternating; }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

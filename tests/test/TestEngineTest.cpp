@@ -247,8 +247,8 @@ TEST_F(EngineTest, RestartOfThePlacementTestMessage)
 TEST_F(EngineTest, NextActionAfterEachKindOfTest)
 {
     writeClass("Medium", 3, 1);
-    folder.writeLines("Medium.txt", {choiceLine("class3", "three"), choiceLine("class4", "four"),
-                                     choiceLine("class5", "five")});
+    folder.writeLines("Medium.txt",
+                      {choiceLine("class3", "three"), choiceLine("class4", "four"), choiceLine("class5", "five")});
     int recommendations = 0;
     const auto observer = platform::NotificationCenter::defaultCenter().addObserver(
         nullptr, "setRecommendLevel", [&](const platform::Notification&) { ++recommendations; });
@@ -298,10 +298,8 @@ TEST_F(EngineTest, FinishOfAClassTest)
     EXPECT_EQ(engine.run().percentRightAnswer(), 50.0f);
     EXPECT_EQ(engine.run().rightAnswersArray(), (QList<qint64>{1, 3}));
     EXPECT_EQ(DataCollection::instance().levels["Easy"][1], 60.0f);  // not beaten
-    EXPECT_EQ(reporter.messages,
-              (QStringList{"Level Easy Class 2 performed poorly", "Test Level Easy Class 2 end"}));
-    EXPECT_EQ(AnswerReview::plainText(final.review.right),
-              "2. Q1\n\n\tAnswer: r1\n\n4. Q3\n\n\tAnswer: r3\n\n");
+    EXPECT_EQ(reporter.messages, (QStringList{"Level Easy Class 2 performed poorly", "Test Level Easy Class 2 end"}));
+    EXPECT_EQ(AnswerReview::plainText(final.review.right), "2. Q1\n\n\tAnswer: r1\n\n4. Q3\n\n\tAnswer: r3\n\n");
 
     ASSERT_EQ(engine.restartTestInFinal(), TestEngine::StartResult::started);
     engine.presentNextQuestion();

@@ -13,18 +13,12 @@ TEST(TestResults, PercentageTextGradeAndRecommendation)
         const char* recommendLevel;
     };
     const std::vector<Row> rows = {
-        {12, 15, 80.0f, "80%", "B", "Hard"},
-        {15, 15, 99.99999f, "100%", "A", "Hard"},
-        {9, 15, 59.999996f, "60%", "F", "Easy"},
-        {11, 15, 73.33333f, "73%", "C", "Medium"},
-        {0, 15, 0.0f, "0%", "-", "Easy"},
-        {5, 8, 62.5f, "62%", "D", "Medium"},
-        {3, 8, 37.5f, "38%", "F", "Easy"},
-        {15, 20, 75.0f, "75%", "C", "Medium"},
-        {14, 20, 70.0f, "70%", "C", "Medium"},
-        {53, 53, 100.0f, "100%", "A", "Hard"},
-        {59, 59, 100.0f, "100%", "A", "Hard"},
-        {105, 105, 100.0f, "100%", "A", "Hard"},
+        {12, 15, 80.0f, "80%", "B", "Hard"},     {15, 15, 99.99999f, "100%", "A", "Hard"},
+        {9, 15, 59.999996f, "60%", "F", "Easy"}, {11, 15, 73.33333f, "73%", "C", "Medium"},
+        {0, 15, 0.0f, "0%", "-", "Easy"},        {5, 8, 62.5f, "62%", "D", "Medium"},
+        {3, 8, 37.5f, "38%", "F", "Easy"},       {15, 20, 75.0f, "75%", "C", "Medium"},
+        {14, 20, 70.0f, "70%", "C", "Medium"},   {53, 53, 100.0f, "100%", "A", "Hard"},
+        {59, 59, 100.0f, "100%", "A", "Hard"},   {105, 105, 100.0f, "100%", "A", "Hard"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.right) + "/" + std::to_string(row.count));
@@ -85,8 +79,7 @@ TEST(TestResults, PassRuleAndClassTexts)
         EXPECT_EQ(r.resultBlue, row.passed);
         EXPECT_EQ(r.showNextButton, row.nextButton);
         EXPECT_EQ(r.showFinalResultLabel, row.hint);
-        EXPECT_EQ(r.finalResultText,
-                  row.hint ? "To unlock next class you need at least 75% of correct answers" : "");
+        EXPECT_EQ(r.finalResultText, row.hint ? "To unlock next class you need at least 75% of correct answers" : "");
         EXPECT_EQ(r.nextButtonTitle, "      Next class");
         EXPECT_EQ(r.completedText, QStringLiteral("YOU'VE FINISHED CLASS %1").arg(row.numberClass));
         EXPECT_EQ(r.recommendLevel, "");

@@ -40,9 +40,7 @@ TEST(TestRun, FirstOpenQuestionFromAGivenIndex)
         qint64 result;
     };
     const std::vector<Row> rows = {
-        {{o, o, o}, 0, 0},
-        {{x, o, x, x, o}, 2, 4},
-        {{x, x, o, o, o, o, o, o, o, o}, 2, 2},
+        {{o, o, o}, 0, 0}, {{x, o, x, x, o}, 2, 4}, {{x, x, o, o, o, o, o, o, o, o}, 2, 2},
         {{o, x, x}, 1, 1},  // none open from 1 on: the given index itself
         {{o, x, x}, 3, 3},
     };

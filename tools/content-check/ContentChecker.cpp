@@ -192,7 +192,8 @@ bool ContentChecker::checkLine(const QString& file, int lineNumber, const QStrin
         if (expected.isEmpty())
             add(file, lineNumber, Code::emptyExpected, QStringLiteral("empty expected answer"));
         else if (expected.split(QuestionLine::formSeparator, Qt::KeepEmptyParts).contains(QString()))
-            add(file, lineNumber, Code::emptyForm, QStringLiteral("empty accepted form (leading, trailing or doubled \"||\")"));
+            add(file, lineNumber, Code::emptyForm,
+                QStringLiteral("empty accepted form (leading, trailing or doubled \"||\")"));
     }
 
     switch (line.kind()) {
@@ -216,7 +217,10 @@ void ContentChecker::summarise(const QString& file, const QString& label, const 
     QStringList kinds;
     for (auto it = group.kinds.cbegin(); it != group.kinds.cend(); ++it)
         kinds.append(it.key() + u' ' + QString::number(it.value()));
-    summary_.append(QStringLiteral("  %1 %2: %3 questions (%4)").arg(file, label).arg(group.usable).arg(kinds.join(QStringLiteral(", "))));
+    summary_.append(QStringLiteral("  %1 %2: %3 questions (%4)")
+                        .arg(file, label)
+                        .arg(group.usable)
+                        .arg(kinds.join(QStringLiteral(", "))));
 }
 
 void ContentChecker::checkModeFile(const QString& name)
@@ -256,7 +260,9 @@ void ContentChecker::checkModeFile(const QString& name)
             add(file, 0, Code::emptyClass, QStringLiteral("%1 has no usable line").arg(key));
         else if (it->usable > 50)
             add(file, 0, Code::largeClass,
-                QStringLiteral("%1 has %2 questions: from 51 on a failed result can print \"75%\"").arg(key).arg(it->usable));
+                QStringLiteral("%1 has %2 questions: from 51 on a failed result can print \"75%\"")
+                    .arg(key)
+                    .arg(it->usable));
         summarise(file, key, *it);
     }
 }
