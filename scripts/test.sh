@@ -14,7 +14,7 @@ bash scripts/build.sh normal
 echo "== tests"
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 
-if [ -x build/bin/content-check ]; then
+if [ -x build/bin/content-check ] && [ -f resources/FirstTest.txt ]; then
   echo "== content"
   build/bin/content-check resources
 fi
