@@ -39,13 +39,15 @@ picture() {
     made=$((made + 1))
 }
 
+# A vertical gradient definition, TOP colour at the top, BOTTOM at the bottom: vgradient ID TOP BOTTOM
+vgradient() {
+    printf '<defs><linearGradient id="%s" x1="0" y1="0" x2="0" y2="1">' "$1"
+    printf '<stop offset="0" stop-color="%s"/><stop offset="1" stop-color="%s"/></linearGradient></defs>\n' "$2" "$3"
+}
+
 # --- the application icon, also the icon of the confirmation sheets ---------------------------------
 picture icon 256 256 <<SVG
-<defs>
-  <linearGradient id="bg" x1="0" y1="0" x2="0" y2="1">
-    <stop offset="0" stop-color="$HEAD_TOP"/><stop offset="1" stop-color="$HEAD_BOTTOM"/>
-  </linearGradient>
-</defs>
+$(vgradient bg "$HEAD_TOP" "$HEAD_BOTTOM")
 <rect x="8" y="8" width="240" height="240" rx="56" fill="url(#bg)" stroke="$EDGE" stroke-width="4"/>
 <path d="M60 64 h136 a20 20 0 0 1 20 20 v76 a20 20 0 0 1 -20 20 h-84 l-36 30 v-30 h-16 a20 20 0 0 1 -20 -20 v-76 a20 20 0 0 1 20 -20 z"
       fill="$INK"/>
@@ -65,11 +67,7 @@ SVG
 # --- backgrounds of the choice tiles and of the typed-answer field: neutral, right, wrong -----------
 tile() {
     picture "$1" 300 60 <<SVG
-<defs>
-  <linearGradient id="g" x1="0" y1="0" x2="0" y2="1">
-    <stop offset="0" stop-color="$2"/><stop offset="1" stop-color="$3"/>
-  </linearGradient>
-</defs>
+$(vgradient g "$2" "$3")
 <rect x="1.5" y="1.5" width="297" height="57" rx="12" fill="url(#g)" stroke="$4" stroke-width="3"/>
 SVG
 }
@@ -80,11 +78,7 @@ tile answerWrong '#F0374F' '#B8142B' '#FF7385'
 # --- the OK buttons: before an answer, and after a right or a wrong one (then without a title) ------
 button() {
     picture "$1" 120 44 <<SVG
-<defs>
-  <linearGradient id="g" x1="0" y1="0" x2="0" y2="1">
-    <stop offset="0" stop-color="$2"/><stop offset="1" stop-color="$3"/>
-  </linearGradient>
-</defs>
+$(vgradient g "$2" "$3")
 <rect x="1" y="1" width="118" height="42" rx="10" fill="url(#g)" stroke="$HEAD_BOTTOM" stroke-opacity="0.6" stroke-width="2"/>
 $4
 SVG
@@ -97,11 +91,7 @@ button new_wrong '#F0374F' '#B8142B' \
 
 # --- the word tiles of the sentence board: a word (black text on chalk white) and an empty slot ------
 picture dnd_fill 130 68 <<SVG
-<defs>
-  <linearGradient id="g" x1="0" y1="0" x2="0" y2="1">
-    <stop offset="0" stop-color="#FBF9F3"/><stop offset="1" stop-color="#E4DFD2"/>
-  </linearGradient>
-</defs>
+$(vgradient g "#FBF9F3" "#E4DFD2")
 <rect x="0" y="0" width="130" height="68" rx="10" fill="url(#g)"/>
 <rect x="2" y="2" width="126" height="64" rx="9" fill="none" stroke="#FFFFFF" stroke-opacity="0.7" stroke-width="2"/>
 SVG
@@ -163,11 +153,7 @@ mode() {
         bars+="<rect x=\"$x\" y=\"$((98 - h))\" width=\"24\" height=\"$h\" rx=\"6\" fill=\"$fill\"/>"
     done
     picture "$name" 128 128 <<SVG
-<defs>
-  <linearGradient id="bg" x1="0" y1="0" x2="0" y2="1">
-    <stop offset="0" stop-color="$HEAD_TOP"/><stop offset="1" stop-color="$HEAD_BOTTOM"/>
-  </linearGradient>
-</defs>
+$(vgradient bg "$HEAD_TOP" "$HEAD_BOTTOM")
 <circle cx="64" cy="64" r="60" fill="url(#bg)" stroke="$colour" stroke-width="5"/>
 $bars
 <rect x="18" y="100" width="92" height="4" rx="2" fill="$INK" fill-opacity="0.5"/>
