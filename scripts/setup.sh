@@ -18,6 +18,8 @@ PACKAGES=(
   xvfb xauth x11-utils
   # asset tools and checks
   ffmpeg sox librsvg2-bin
+  # font sources (the files are committed under resources/; the packages only supply them)
+  fonts-bebas-neue fonts-inter fonts-comic-neue
 )
 
 missing=()
