@@ -37,6 +37,24 @@ bool BackingLayer::setBorderColor(const QColor& color)
     return true;
 }
 
+void BackingLayer::backWithCornerRadius(qreal radius)
+{
+    backed_ = true;
+    cornerRadius_ = radius;
+}
+
+void BackingLayer::backWithBorderWidth(qreal width)
+{
+    backed_ = true;
+    borderWidth_ = width;
+}
+
+void BackingLayer::backWithBorderColor(const QColor& color)
+{
+    backed_ = true;
+    borderColor_ = color;
+}
+
 BackingLayer::Scope::Scope(QPainter& painter, const BackingLayer& layer, const QRectF& bounds)
     : painter_(painter), layer_(layer), bounds_(bounds)
 {

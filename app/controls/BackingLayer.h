@@ -26,6 +26,10 @@ public:
     bool setCornerRadius(qreal radius);
     bool setBorderWidth(qreal width);
     bool setBorderColor(const QColor& color);
+    // These make the view layer-backed first, then write.
+    void backWithCornerRadius(qreal radius);
+    void backWithBorderWidth(qreal width);
+    void backWithBorderColor(const QColor& color);
 
     // Paints the background and clips the painter to the rounded bounds on construction; restores the
     // painter and paints the border on destruction.

@@ -18,8 +18,7 @@ void ColoredView::setColor(const QColor& color)
 void ColoredView::setCornerRadius(qreal radius)
 {
     cornerRadius_ = radius;
-    layer_.makeBacked();
-    layer_.setCornerRadius(radius);
+    layer_.backWithCornerRadius(radius);
 }
 
 QRectF ColoredView::separatorRect(qreal height)

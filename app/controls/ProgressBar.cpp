@@ -24,8 +24,7 @@ void ProgressBar::setColor(const QColor& color)
 void ProgressBar::setCornerRadius(qreal radius)
 {
     cornerRadius_ = radius;
-    layer_.makeBacked();
-    layer_.setCornerRadius(radius);
+    layer_.backWithCornerRadius(radius);
 }
 
 void ProgressBar::invalidateTimer()

@@ -21,8 +21,7 @@ void gradientColor::setColor2(const QColor& color)
 void gradientColor::setCornerRadius(qreal radius)
 {
     cornerRadius_ = radius;
-    layer_.makeBacked();
-    layer_.setCornerRadius(radius);
+    layer_.backWithCornerRadius(radius);
 }
 
 void gradientColor::drawFace(QPainter& painter, const QRect& dirty)

@@ -11,7 +11,7 @@ namespace {
 const QString kImageOnlyTitle = QStringLiteral("Preferenses");
 }  // namespace
 
-toolbarButton::toolbarButton(QWidget* parent) : CellButton(parent) {}
+toolbarButton::toolbarButton(QWidget* parent) : LayeredButton(parent) {}
 
 void toolbarButton::setText(const std::optional<QString>& text)
 {
@@ -42,27 +42,6 @@ void toolbarButton::setShadowColor(const QColor& color)
     update();
 }
 
-void toolbarButton::setCornerRadius(qreal radius)
-{
-    cornerRadius_ = radius;
-    layer_.makeBacked();
-    layer_.setCornerRadius(radius);
-}
-
-void toolbarButton::setBorder(qreal width)
-{
-    border_ = width;
-    layer_.makeBacked();
-    layer_.setBorderWidth(width);
-}
-
-void toolbarButton::setBorderColor(const QColor& color)
-{
-    borderColor_ = color;
-    layer_.makeBacked();
-    layer_.setBorderColor(color);
-}
-
 void toolbarButton::setUpdate()
 {
     if (!text_) {
@@ -88,12 +67,12 @@ void toolbarButton::setUpdate()
 void toolbarButton::drawFace(QPainter& painter, const QRect& dirty)
 {
     painter.save();
-    if (cornerRadius_ > 0) {
+    if (cornerRadius() > 0) {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setClipPath(roundedPath(QRectF(rect()), cornerRadius_), Qt::IntersectClip);
+        painter.setClipPath(roundedPath(QRectF(rect()), cornerRadius()), Qt::IntersectClip);
     }
     // Without a colour there is nothing to fill with.
     copyFill(painter, QRectF(dirty), color_);
-    CellButton::drawFace(painter, dirty);
+    LayeredButton::drawFace(painter, dirty);
     painter.restore();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/CellButton.h"
+#include "controls/LayeredButton.h"
 
 #include <QColor>
 #include <QVariant>
@@ -9,16 +9,13 @@
 
 // A title-bar toolbar button: its image alone or with a short shadowed title to its right. Assigning
 // `text` shows, hides and resizes it (setUpdate); none hides it, "" shows the image alone.
-class toolbarButton : public CellButton {
+class toolbarButton : public LayeredButton {
     Q_OBJECT
     // An invalid QVariant is none; any string, also "", is a title.
     Q_PROPERTY(QVariant text READ textVariant WRITE setTextVariant)
     Q_PROPERTY(QColor color READ color WRITE setColor)
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor)
     Q_PROPERTY(QColor shadowColor READ shadowColor WRITE setShadowColor)
-    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius)
-    Q_PROPERTY(qreal border READ border WRITE setBorder)
-    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor)
 
 public:
     explicit toolbarButton(QWidget* parent = nullptr);
@@ -35,12 +32,6 @@ public:
     void setTextColor(const QColor& color) { textColor_ = color; }
     [[nodiscard]] QColor shadowColor() const { return shadowColor_; }
     void setShadowColor(const QColor& color);
-    [[nodiscard]] qreal cornerRadius() const { return cornerRadius_; }
-    void setCornerRadius(qreal radius);
-    [[nodiscard]] qreal border() const { return border_; }
-    void setBorder(qreal width);
-    [[nodiscard]] QColor borderColor() const { return borderColor_; }
-    void setBorderColor(const QColor& color);
 
     // Shows or hides the button and lays out its image and title from `text`; only the width changes.
     Q_INVOKABLE void setUpdate();
@@ -53,7 +44,4 @@ private:
     QColor color_;
     QColor textColor_;
     QColor shadowColor_;
-    qreal cornerRadius_ = 0;
-    qreal border_ = 0;
-    QColor borderColor_ = Qt::transparent;
 };
