@@ -19,6 +19,8 @@ PACKAGES=(
   # asset tools and checks
   ffmpeg sox librsvg2-bin fonts-dejavu-core
 )
+# The bundled fonts are committed copies from fonts-bebas-neue, fonts-inter and fonts-comic-neue; those
+# packages are not installed, so that the program is tested as a learner's machine without them runs it.
 
 missing=()
 for p in "${PACKAGES[@]}"; do
