@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/ForwardingPlayer.h"
+#include "audio/SoundDelegate.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -8,8 +9,6 @@
 #include <QString>
 
 #include <memory>
-
-class SoundDelegate;
 
 // The player of one sound effect: a player that also knows the ID it is registered under, the name of
 // its sound, and the object that waits for its end. A released player falls silent at once.

@@ -59,6 +59,7 @@ std::optional<WaveFormat> readWaveFormat(QIODevice& device)
             if (!format)
                 return std::nullopt;
             format->dataBytes = quint32(std::min<qint64>(size, end - pos - 8));
+            format->dataOffset = pos + 8;
             return format;
         }
         pos += 8 + qint64(size) + (size & 1);

@@ -12,6 +12,7 @@ struct WaveFormat {
     quint32 sampleRate = 0;
     quint16 bitsPerSample = 0;
     quint32 dataBytes = 0;
+    qint64 dataOffset = 0;  // where the samples start
 };
 
 // Walks the chunk headers of a WAVE file from the device's start, reading only headers. Nothing when the
