@@ -13,6 +13,12 @@ EPlayer::EPlayer(std::unique_ptr<AudioPlayer> inner) : ForwardingPlayer(std::mov
     });
 }
 
+// Deaf before the inner player is stopped: a stop must not reach the delegate as an end.
+EPlayer::~EPlayer()
+{
+    setFinishHandler({});
+}
+
 std::unique_ptr<EPlayer> EPlayer::fromFile(const QString& path, QString* error)
 {
     auto inner = AudioBackend::current().openFile(path, AudioUse::effect, error);

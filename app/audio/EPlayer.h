@@ -20,6 +20,7 @@ class EPlayer : public QObject, public ForwardingPlayer {
 public:
     // A player without sound.
     EPlayer();
+    ~EPlayer() override;
 
     // Null, with the backend's reason in `error`, when no player can be made.
     [[nodiscard]] static std::unique_ptr<EPlayer> fromFile(const QString& path, QString* error = nullptr);

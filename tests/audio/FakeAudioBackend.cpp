@@ -48,7 +48,10 @@ public:
     void stop() override
     {
         ++state_->stopCalls;
+        const bool wasPlaying = state_->playing;
         state_->playing = false;
+        if (wasPlaying && state_->reportsEndOnStop)
+            state_->finish();  // the last use of `this`
     }
 
     [[nodiscard]] bool isPlaying() const override { return state_->playing; }
@@ -86,6 +89,7 @@ std::unique_ptr<AudioPlayer> FakeAudioBackend::openFile(const QString& path, Aud
     state->path = path;
     state->use = use;
     state->startsPlaying = startsPlaying;
+    state->reportsEndOnStop = reportsEndOnStop;
     opened.push_back(state);
     return std::make_unique<FakePlayer>(state);
 }

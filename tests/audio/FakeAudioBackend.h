@@ -14,7 +14,8 @@
 struct FakePlayerState {
     QString path;
     AudioUse use = AudioUse::effect;
-    bool startsPlaying = true;  // taken from the backend when the player opens
+    bool startsPlaying = true;     // taken from the backend when the player opens
+    bool reportsEndOnStop = false;  // as Qt's own players do; taken from the backend
     bool alive = true;
     bool playing = false;
     float volume = 1.0f;
@@ -43,6 +44,7 @@ public:
     [[nodiscard]] std::shared_ptr<FakePlayerState> last() const { return opened.empty() ? nullptr : opened.back(); }
 
     bool startsPlaying = true;
+    bool reportsEndOnStop = false;
     QSet<QString> unreadable;
     std::vector<std::shared_ptr<FakePlayerState>> opened;
 };

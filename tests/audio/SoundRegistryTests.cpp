@@ -44,6 +44,27 @@ TEST_F(SoundRegistry, LateFinishOfAReplacedPlayerLeavesItsSuccessorRegistered)
     EXPECT_EQ(console.text(), "");
 }
 
+TEST_F(SoundRegistry, ReleasedPlayerIsDisconnectedBeforeItStops)
+{
+    backend->reportsEndOnStop = true;
+    SoundSystem::Play("tap", "tap");
+    audiotest::StdoutCapture console;
+    SoundSystem::Play("tap", "tap");
+    SoundSystem::Play("right", "right");
+    SoundSystem::remove();
+    EXPECT_EQ(console.text(), "SoundSystem: tap+ \nSoundSystem: right+ \n") << "no end was reported";
+    EXPECT_EQ(backend->opened[0]->stopCalls, 1);
+}
+
+TEST_F(SoundRegistry, ReplacementKeepsTheNewPlayerWhenTheOldOneReportsItsStop)
+{
+    backend->reportsEndOnStop = true;
+    SoundSystem::Play("tap", "tap");
+    SoundSystem::Play("tap", "tap");
+    EXPECT_EQ(entries(), 1);
+    EXPECT_TRUE(backend->last()->alive);
+}
+
 TEST_F(SoundRegistry, NaturalFinishRemovesTheEntryAndPrintsItsId)
 {
     SoundSystem::Play("tap", "tap");
