@@ -3,17 +3,6 @@
 #include "audio/AudioBackend.h"
 
 #include <platform/Bundle.h>
-#include <platform/UserDefaults.h>
-
-using platform::UserDefaults;
-
-namespace {
-
-const QString borderKey = QStringLiteral("E_music_volumeBorder");
-const QString volumeKey = QStringLiteral("E_music_currentVolume");
-const QString mutedKey = QStringLiteral("E_music_isMuted");
-
-}  // namespace
 
 MusicSystem::MusicSystem(const QString& musicName)
 {
@@ -52,22 +41,25 @@ MusicSystem& MusicSystem::shared(const QString& musicName)
     return *current;
 }
 
+VolumeSettings& MusicSystem::settings()
+{
+    static auto* values = new VolumeSettings(QStringLiteral("E_music_"));
+    return *values;
+}
+
 float& MusicSystem::_borderVolume()
 {
-    static float value = UserDefaults::GetFloat(borderKey, 1.0f);
-    return value;
+    return settings().border();
 }
 
 float& MusicSystem::_currentVolume()
 {
-    static float value = UserDefaults::GetFloat(volumeKey, _borderVolume());
-    return value;
+    return settings().volume();
 }
 
 bool& MusicSystem::_isMuted()
 {
-    static bool value = UserDefaults::GetBool(mutedKey, false);
-    return value;
+    return settings().muted();
 }
 
 void MusicSystem::Play()
@@ -96,8 +88,7 @@ void MusicSystem::Stop()
 void MusicSystem::Mute(bool on)
 {
     MusicSystem& music = shared();
-    _isMuted() = on;
-    UserDefaults::SetBool(on, mutedKey);
+    settings().setMuted(on);
     if (!music.musicPlayer)
         return;
     if (on)
@@ -108,27 +99,20 @@ void MusicSystem::Mute(bool on)
 
 void MusicSystem::SetVolume(float volume)
 {
-    if (!(volume >= 0.0f && volume <= _borderVolume()))
+    if (!settings().setVolume(volume))
         return;
-    _isMuted() = !(volume > 0.0f);
-    UserDefaults::SetBool(_isMuted(), mutedKey);
-    _currentVolume() = volume;
-    UserDefaults::SetFloat(volume, volumeKey);
     if (auto& player = shared().musicPlayer)
         player->setVolume(volume);
 }
 
 void MusicSystem::SetBorderVolume(float volume)
 {
-    if (!(volume >= 0.0f && volume <= 1.0f))
-        return;
-    _borderVolume() = volume;
-    UserDefaults::SetFloat(volume, borderKey);
+    settings().setBorder(volume);
 }
 
 void MusicSystem::SetDefaultVolume(float volume)
 {
-    if (!UserDefaults::KeyExist(volumeKey))
+    if (!settings().volumeStored())
         SetVolume(volume);
 }
 

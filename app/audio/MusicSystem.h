@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/AudioPlayer.h"
+#include "audio/VolumeSettings.h"
 
 #include <QString>
 
@@ -47,6 +48,7 @@ private:
 
     static std::unique_ptr<MusicSystem>& instance();
     static MusicSystem& shared(const QString& musicName = QStringLiteral("main"));
+    static VolumeSettings& settings();
     static float& _borderVolume();
     static float& _currentVolume();
     static bool& _isMuted();

@@ -3,17 +3,9 @@
 #include "audio/Console.h"
 #include "audio/SoundDelegate.h"
 
-#include <platform/UserDefaults.h>
-
 #include <cmath>
 
-using platform::UserDefaults;
-
 namespace {
-
-const QString borderKey = QStringLiteral("E_sound_volumeBorder");
-const QString volumeKey = QStringLiteral("E_sound_currentVolume");
-const QString mutedKey = QStringLiteral("E_sound_isMuted");
 
 // Keeps at most six decimals: 0.5 at 30 % gives 0.15, not 0.14999999.
 float scaledVolume(float volume, float percent)
@@ -32,22 +24,25 @@ std::vector<std::unique_ptr<EPlayer>>& SoundManager::_currentPlayers()
     return *players;
 }
 
+VolumeSettings& SoundManager::settings()
+{
+    static auto* values = new VolumeSettings(QStringLiteral("E_sound_"));
+    return *values;
+}
+
 float& SoundManager::_borderVolume()
 {
-    static float value = UserDefaults::GetFloat(borderKey, 1.0f);
-    return value;
+    return settings().border();
 }
 
 float& SoundManager::_currentVolume()
 {
-    static float value = UserDefaults::GetFloat(volumeKey, _borderVolume());
-    return value;
+    return settings().volume();
 }
 
 bool& SoundManager::_isMuted()
 {
-    static bool value = UserDefaults::GetBool(mutedKey, false);
-    return value;
+    return settings().muted();
 }
 
 float& SoundManager::_playerVolume()
@@ -118,8 +113,7 @@ AudioPlayer* SoundManager::GetSoundPlayer(const QString& ID)
 
 void SoundManager::Mute(bool on)
 {
-    _isMuted() = on;
-    UserDefaults::SetBool(on, mutedKey);
+    settings().setMuted(on);
     if (on)
         _playerVolume() = 0.0f;
     else
@@ -134,12 +128,8 @@ void SoundManager::Mute(bool on)
 
 void SoundManager::SetVolume(float volume)
 {
-    if (!(volume >= 0.0f && volume <= _borderVolume()))
+    if (!settings().setVolume(volume))
         return;
-    _isMuted() = !(volume > 0.0f);
-    UserDefaults::SetBool(_isMuted(), mutedKey);
-    _currentVolume() = volume;
-    UserDefaults::SetFloat(volume, volumeKey);
     _playerVolume() = volume;
     for (const auto& entry : _currentPlayers()) {
         if (entry)
@@ -149,8 +139,10 @@ void SoundManager::SetVolume(float volume)
 
 void SoundManager::SetBorderVolume(float volume)
 {
-    if (!(volume >= 0.0f && volume <= 1.0f))
-        return;
-    _borderVolume() = volume;
-    UserDefaults::SetFloat(volume, borderKey);
+    settings().setBorder(volume);
+}
+
+bool SoundManager::volumeStored()
+{
+    return settings().volumeStored();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/EPlayer.h"
+#include "audio/VolumeSettings.h"
 
 #include <platform/NotificationCenter.h>
 
@@ -30,6 +31,8 @@ public:
     static void SetBorderVolume(float volume);
 
     [[nodiscard]] static QString finishNotificationName(const QString& ID);
+    // Whether a chosen volume has ever been stored.
+    [[nodiscard]] static bool volumeStored();
 
     // Class-level state, each set up at its first use. Empty entries are allowed and skipped.
     [[nodiscard]] static std::vector<std::unique_ptr<EPlayer>>& _currentPlayers();
@@ -39,4 +42,7 @@ public:
     [[nodiscard]] static float& _playerVolume();
     [[nodiscard]] static bool& _isPlaing();
     [[nodiscard]] static bool& debugInfo();
+
+private:
+    static VolumeSettings& settings();
 };

@@ -4,7 +4,6 @@
 #include "audio/SoundDelegate.h"
 
 #include <platform/Bundle.h>
-#include <platform/UserDefaults.h>
 
 const QStringList SoundSystem::avalibleExtensions = {QStringLiteral("m4a"), QStringLiteral("wav")};
 
@@ -109,7 +108,7 @@ void SoundSystem::SetBorderVolume(float volume)
 
 void SoundSystem::SetDefaultVolume(float volume)
 {
-    if (!platform::UserDefaults::KeyExist(QStringLiteral("E_sound_currentVolume")))
+    if (!SoundManager::volumeStored())
         SoundManager::SetVolume(volume);
 }
 
