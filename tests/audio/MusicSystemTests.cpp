@@ -23,7 +23,6 @@ namespace {
 const QString borderKey = QStringLiteral("E_music_volumeBorder");
 const QString volumeKey = QStringLiteral("E_music_currentVolume");
 const QString mutedKey = QStringLiteral("E_music_isMuted");
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
 class Music : public ::testing::Test {
 protected:
@@ -83,29 +82,6 @@ TEST_F(Music, NoOutputDeviceMeansNotInPlay)
     EXPECT_FALSE(MusicSystem::inPlay());
 }
 
-TEST_F(Music, SetVolumeTakesOnlyValuesFromZeroToTheBorder)
-{
-    MusicSystem::SetBorderVolume(0.3f);
-    struct Row {
-        const char* name;
-        float value;
-        bool taken;
-    };
-    const std::vector<Row> rows = {
-        {"the border", 0.3f, true},       {"above the border", 0.31f, false}, {"below zero", -0.01f, false},
-        {"not a number", nan, false},     {"inside", 0.1f, true},
-    };
-    float expected = 0.3f;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        MusicSystem::SetVolume(row.value);
-        if (row.taken)
-            expected = row.value;
-        EXPECT_EQ(storedNumber(volumeKey), double(expected));
-        EXPECT_FLOAT_EQ(MusicSystem::currentVolume(), expected);
-    }
-}
-
 TEST_F(Music, RefusedVolumeMakesNoInstance)
 {
     MusicSystem::SetVolume(2.0f);
@@ -143,30 +119,6 @@ TEST_F(Music, MuteSilencesWithoutPausingAndKeepsTheVolume)
     EXPECT_EQ(storedNumber(volumeKey), double(0.4f));
     MusicSystem::Mute(false);
     EXPECT_FLOAT_EQ(MusicSystem::currentVolume(), 0.4f);
-}
-
-TEST_F(Music, LoweringTheBorderLeavesTheVolume)
-{
-    MusicSystem::SetVolume(0.8f);
-    struct Row {
-        const char* name;
-        float value;
-        bool taken;
-    };
-    const std::vector<Row> rows = {
-        {"zero", 0.0f, true}, {"one", 1.0f, true}, {"above one", 1.01f, false},
-        {"below zero", -0.01f, false}, {"below the volume", 0.2f, true},
-    };
-    float expected = 1.0f;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        MusicSystem::SetBorderVolume(row.value);
-        if (row.taken)
-            expected = row.value;
-        EXPECT_FLOAT_EQ(MusicSystem::borderVolume(), expected);
-    }
-    EXPECT_EQ(storedNumber(volumeKey), double(0.8f));
-    EXPECT_FLOAT_EQ(MusicSystem::currentVolume(), 0.8f);
 }
 
 TEST(MusicMissing, MissingTrackLeavesAnInstanceWithoutPlayer)

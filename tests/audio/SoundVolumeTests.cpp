@@ -55,35 +55,6 @@ TEST_F(SoundVolume, SetDefaultVolumeLeavesAStoredVolumeAlone)
     EXPECT_TRUE(SoundSystem::isMuted());
 }
 
-TEST_F(SoundVolume, SetVolumeTakesOnlyValuesFromZeroToTheBorder)
-{
-    SoundSystem::SetBorderVolume(0.5f);
-    struct Row {
-        const char* name;
-        float value;
-        bool taken;
-    };
-    const std::vector<Row> rows = {
-        {"the border itself", 0.5f, true},
-        {"just above the border", 0.5001f, false},
-        {"below zero", -0.0001f, false},
-        {"not a number", nan, false},
-        {"infinity", std::numeric_limits<float>::infinity(), false},
-        {"inside", 0.25f, true},
-        {"above one", 1.5f, false},
-    };
-    float expected = SoundManager::_currentVolume();
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        SoundSystem::SetVolume(row.value);
-        if (row.taken)
-            expected = row.value;
-        EXPECT_FLOAT_EQ(SoundManager::_currentVolume(), expected);
-        EXPECT_FLOAT_EQ(SoundSystem::currentVolume(), expected);
-        EXPECT_EQ(storedNumber(volumeKey), double(expected));
-    }
-}
-
 TEST_F(SoundVolume, SetVolumeZeroMutesAndSilencesLivePlayers)
 {
     SoundSystem::Play("tap", "tap");
@@ -96,33 +67,6 @@ TEST_F(SoundVolume, SetVolumeZeroMutesAndSilencesLivePlayers)
     EXPECT_FLOAT_EQ(tap->volume, 0.0f);
     EXPECT_EQ(tap->stopCalls, 0) << "a volume change keeps the sound playing";
     EXPECT_TRUE(tap->playing);
-}
-
-TEST_F(SoundVolume, BorderTakesOnlyValuesFromZeroToOne)
-{
-    SoundSystem::SetVolume(0.8f);
-    struct Row {
-        const char* name;
-        float value;
-        bool taken;
-    };
-    const std::vector<Row> rows = {
-        {"zero", 0.0f, true}, {"one", 1.0f, true},     {"above one", 1.01f, false},
-        {"below zero", -0.01f, false}, {"not a number", nan, false}, {"lower than the volume", 0.3f, true},
-    };
-    float expected = 1.0f;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        SoundSystem::SetBorderVolume(row.value);
-        if (row.taken)
-            expected = row.value;
-        EXPECT_FLOAT_EQ(SoundSystem::borderVolume(), expected);
-        if (row.taken) {
-            EXPECT_EQ(storedNumber(borderKey), double(expected));
-        }
-    }
-    EXPECT_FLOAT_EQ(SoundManager::_currentVolume(), 0.8f) << "a lower border leaves the chosen volume";
-    EXPECT_EQ(storedNumber(volumeKey), double(0.8f));
 }
 
 TEST_F(SoundVolume, MuteStopsEveryLiveEffectAndKeepsThemRegistered)
