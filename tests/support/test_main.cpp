@@ -11,6 +11,18 @@
 
 #include <cstdlib>
 
+// Sanitizer defaults for every test program (ignored in builds without sanitizers). Leaks are not
+// checked: the system's GUI and media libraries keep allocations until exit.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
