@@ -17,7 +17,7 @@ PACKAGES=(
   # headless runs
   xvfb xauth x11-utils
   # asset tools and checks
-  ffmpeg sox librsvg2-bin
+  ffmpeg sox librsvg2-bin fonts-dejavu-core
 )
 
 missing=()
