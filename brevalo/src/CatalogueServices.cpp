@@ -1,28 +1,13 @@
+#include "AdsDownloader.h"
+#include "AdsEventLogger.h"
 #include "Services.h"
 
 #include <QPointer>
 #include <QWidget>
 
-// The catalogue client, the beacon logger and the banner are not in yet: until they are, the library
-// runs without a catalogue (the splash shows the default video), sends no beacons and shows no banner.
 namespace brevalo {
 
 namespace {
-
-class NoCatalogue : public AdsDownloading {
-public:
-    void downloadVideo() override {}
-    QUrl videoURL() const override { return {}; }
-    QUrl linkVideoURL() const override { return {}; }
-    QUrl interstitialVideoURL() const override { return {}; }
-    QVariantMap videoInfo() const override { return {}; }
-    QString appNameFromMarketLink(const QString&, bool) override { return {}; }
-};
-
-class NoBeacons : public AdsEventLogging {
-public:
-    void logEventWithURL(const QUrl&) override {}
-};
 
 class NoBanner : public BannerControlling {
 public:
@@ -40,8 +25,8 @@ private:
 
 void installCatalogueServices(Services& services)
 {
-    services.makeDownloader = [] { return std::make_shared<NoCatalogue>(); };
-    services.makeEventLogger = [] { return std::make_shared<NoBeacons>(); };
+    services.makeDownloader = [] { return std::make_shared<AdsDownloader>(); };
+    services.makeEventLogger = [] { return std::make_shared<AdsEventLogger>(); };
     services.makeBanner = [](QWidget* window) { return std::make_unique<NoBanner>(window); };
 }
 
