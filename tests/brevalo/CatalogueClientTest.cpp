@@ -212,7 +212,8 @@ TEST(CatalogueClient, BannerPreparationDownloadsThePickIntoTheCacheFolder)
     EXPECT_EQ(client->linkBannerURL(), QUrl("https://store.example.com/app/id22"));
     QFile bytes(file);
     ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
-    EXPECT_EQ(bytes.readAll(), QByteArray("media bytes of /media/banner_b.gif"));
+    EXPECT_EQ(bytes.readAll(), world.mediaFor("/media/banner_b.gif"));
+    EXPECT_FALSE(world.gifBytes.isEmpty());
     const auto cached = brevalo::AdsCacheInfoStorage::cacheInfo(world.cacheDir.filePath("savedAds"));
     ASSERT_TRUE(cached.has_value());
     ASSERT_EQ(cached->value("banners").toList().size(), 1);

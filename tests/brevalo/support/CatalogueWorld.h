@@ -1,11 +1,13 @@
 #pragma once
 
 #include "AdsDownloader.h"
+#include "BrevaloResources.h"
 #include "LoopbackHttpServer.h"
 #include "AdsTestSupport.h"
 
 #include <platform/TimerService.h>
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -20,6 +22,10 @@ class CatalogueWorld {
 public:
     CatalogueWorld()
     {
+        brevalo::ensureResources();
+        QFile gif(QStringLiteral(":/brevalo/Banners/bannerHarrowin.gif"));
+        if (gif.open(QIODevice::ReadOnly))
+            gifBytes = gif.readAll();
         server.setHandler([this](const LoopbackHttpServer::Request& request) { return answer(request); });
     }
 
@@ -58,7 +64,13 @@ public:
         }
         if (request.target.startsWith("/missing"))
             return LoopbackHttpServer::Reply::withStatus(404, "<html>not here</html>");
-        return LoopbackHttpServer::Reply::ok("media bytes of " + request.target, "application/octet-stream");
+        return LoopbackHttpServer::Reply::ok(mediaFor(request.target), "application/octet-stream");
+    }
+
+    // What the server sends for a media path: a real animated GIF for ".gif", a few bytes otherwise.
+    [[nodiscard]] QByteArray mediaFor(const QByteArray& target) const
+    {
+        return target.endsWith(".gif") ? gifBytes : "media bytes of " + target;
     }
 
     brevalo::AdsDownloader::Environment environment()
@@ -96,6 +108,7 @@ public:
     bool online = true;
     QTemporaryDir cacheDir;
     std::optional<LoopbackHttpServer::Reply> catalogueReply;
+    QByteArray gifBytes;
 };
 
 }  // namespace adstest
