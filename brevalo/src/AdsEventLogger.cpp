@@ -76,7 +76,7 @@ void AdsEventLogger::addEventURL(const QUrl& url)
         if (!url.isEmpty())
             self->stack_.append(url.toString(QUrl::FullyEncoded));
         self->trim();
-        self->store();
+        self->storeSoon();
     });
 }
 
@@ -104,8 +104,23 @@ void AdsEventLogger::trim()
     LOG(QStringLiteral("Brevalo: %1 unsent beacons dropped, the newest %2 are kept").arg(dropped).arg(kMaxQueued));
 }
 
+// Failures come in bursts (every beacon of a pass when the network is gone): the queue is written once
+// after the burst's turn of the main queue instead of once per URL.
+void AdsEventLogger::storeSoon()
+{
+    if (storePending_)
+        return;
+    storePending_ = true;
+    QPointer<AdsEventLogger> self(this);
+    platform::MainQueue::async([self] {
+        if (self)
+            self->store();
+    });
+}
+
 void AdsEventLogger::store()
 {
+    storePending_ = false;
     QVariantList urls;
     urls.reserve(stack_.size());
     for (const QString& url : std::as_const(stack_))

@@ -44,12 +44,14 @@ signals:
 
 private:
     void store();
+    void storeSoon();
     void trim();
     void sendNext();
 
     QStringList stack_;
     std::deque<QUrl> outgoing_;
     QPointer<QNetworkReply> inFlight_;
+    bool storePending_ = false;
 };
 
 }  // namespace brevalo

@@ -104,7 +104,7 @@ TEST(Beacons, UndeliveredBeaconsWaitInTheStoreAndGoOutInOrderAfterTheNextDeliver
     logger.logEventWithURL(refusedBase);
     for (int i = 1; i <= 3; ++i)
         logger.logEventWithURL(server.url(QStringLiteral("/imp?id=%1").arg(i)));
-    ASSERT_TRUE(adstest::spinUntil([&] { return logger.eventStack().size() == 4; }));
+    ASSERT_TRUE(adstest::spinUntil([&] { return AdsEventLogger::storedStack().size() == 4; }));
     for (const QList<QVariant>& call : finished)
         EXPECT_FALSE(call.at(1).toBool());
 
