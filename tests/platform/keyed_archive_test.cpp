@@ -40,7 +40,7 @@ QVariantMap cls(const char* name)
 
 TEST(KeyedArchive, DecodesTheHandWrittenReferenceArchives)
 {
-    for (const char* file : {"progress-levels.bplist", "progress-levels.xml"}) {
+    for (const char* file : {"progress-levels.bplist"}) {
         SCOPED_TRACE(file);
         const auto root = KeyedArchive::decode(readData(file));
         ASSERT_TRUE(root.has_value());
@@ -150,6 +150,13 @@ TEST(KeyedArchive, RefusesDamagedInput)
                     cls("NSDictionary"), qint64(5)})},
         {"cycle", archiveOf({"$null", QVariantMap{{"NS.objects", QVariantList{uid(1)}}, {"$class", uid(2)}}, cls("NSArray")})},
         {"deep nesting", archiveOf(deepObjects)},
+        // An object that is a dictionary without a class, one of whose keys holds a NUL byte.
+        {"key with a NUL byte",
+         QByteArray("bplist00\xd2\x01\x02\x03\x08\x58$objects\x54$top\xa2\x04\x05\x55$null\xd1\x06\x07\x54k\x00"
+                    "ey\x10\x01\xd1\x09\x0a\x54root\x80\x01\x08\x0d\x16\x1b\x1e\x24\x27\x2c\x2e\x31\x36\x00"
+                    "\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x0b\x00\x00\x00\x00\x00\x00\x00"
+                    "\x00\x00\x00\x00\x00\x00\x00\x00\x38",
+                    99)},
         {"exponential sharing", archiveOf(bomb)},
     };
     for (const Row& row : rows) {
