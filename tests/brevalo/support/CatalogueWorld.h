@@ -102,13 +102,14 @@ public:
         return n;
     }
 
-    LoopbackHttpServer server;
     platform::VirtualTimerService clock;
     std::deque<quint32> randoms;
     bool online = true;
     QTemporaryDir cacheDir;
     std::optional<LoopbackHttpServer::Reply> catalogueReply;
     QByteArray gifBytes;
+    // Last, so that it stops answering before the members its handler reads go away.
+    LoopbackHttpServer server;
 };
 
 }  // namespace adstest
