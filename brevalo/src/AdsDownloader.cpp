@@ -255,19 +255,27 @@ void AdsDownloader::retry(platform::TimerService::TimerId& slot, int delayMs, st
     slot = env_.timers->schedule(delayMs, std::move(action));
 }
 
-void AdsDownloader::downloadBanner()
+bool AdsDownloader::readyToPick(const PickKind& kind)
 {
-    if (isRunning(bannerTask_))
-        return;
+    if (isRunning(*kind.task))
+        return false;
     if (!replyJSON()) {
-        retry(bannerNoReplyRetry_, kBannerNoReplyRetryMs,
-              [this] { downloadJSONWithComplitionBlock([this] { downloadBanner(); }); });
-        return;
+        retry(*kind.noReplyRetry, kind.noReplyDelayMs,
+              [this, again = kind.again] { downloadJSONWithComplitionBlock([this, again] { (this->*again)(); }); });
+        return false;
     }
     if (!appNamesLoaded_) {
-        retry(bannerNamesRetry_, kNamesPendingRetryMs, [this] { downloadBanner(); });
-        return;
+        retry(*kind.namesRetry, kNamesPendingRetryMs, [this, again = kind.again] { (this->*again)(); });
+        return false;
     }
+    return true;
+}
+
+void AdsDownloader::downloadBanner()
+{
+    if (!readyToPick({&bannerTask_, &bannerNoReplyRetry_, kBannerNoReplyRetryMs, &bannerNamesRetry_,
+                      &AdsDownloader::downloadBanner}))
+        return;
     bannerInfo_ = getInfoObjectWithConsideringWeightForKey(kMainBannerKey).value_or(QVariantMap());
     if (bannerInfo_.isEmpty())
         return;
@@ -287,17 +295,9 @@ void AdsDownloader::downloadBanner()
 
 void AdsDownloader::downloadVideo()
 {
-    if (isRunning(videoTask_))
+    if (!readyToPick({&videoTask_, &videoNoReplyRetry_, kVideoNoReplyRetryMs, &videoNamesRetry_,
+                      &AdsDownloader::downloadVideo}))
         return;
-    if (!replyJSON()) {
-        retry(videoNoReplyRetry_, kVideoNoReplyRetryMs,
-              [this] { downloadJSONWithComplitionBlock([this] { downloadVideo(); }); });
-        return;
-    }
-    if (!appNamesLoaded_) {
-        retry(videoNamesRetry_, kNamesPendingRetryMs, [this] { downloadVideo(); });
-        return;
-    }
     const std::optional<QVariantMap> entry = getInfoObjectWithConsideringWeightForKey(kMainVideoKey);
     if (!entry)
         return;

@@ -96,6 +96,17 @@ private:
     void resolveNames(quint64 generation, QStringList links, QMap<QString, QString> names);
     void applyNames(const QMap<QString, QString>& names);
     void retry(platform::TimerService::TimerId& slot, int delayMs, std::function<void()> action);
+    // One kind of preparation (banner or video): its download and its two retries.
+    struct PickKind {
+        QPointer<QNetworkReply>* task;
+        platform::TimerService::TimerId* noReplyRetry;
+        int noReplyDelayMs;
+        platform::TimerService::TimerId* namesRetry;
+        void (AdsDownloader::*again)();
+    };
+    // Whether a pick may be made now: no download of this kind runs, there is a catalogue and its names
+    // are loaded. Otherwise the matching retry is arranged (at most one of each waits).
+    [[nodiscard]] bool readyToPick(const PickKind& kind);
     [[nodiscard]] bool isRunning(const QPointer<QNetworkReply>& task) const;
 
     Environment env_;
