@@ -186,7 +186,11 @@ TEST(Banner, AClickOnAHouseBannerSendsNoCatalogueClick)
     // The pick is recorded but its picture never arrives.
     world.server.setHandler([](const LoopbackHttpServer::Request&) { return Reply::withStatus(404, "gone"); });
     world.randoms = {0, 0};
+    const int mediaBefore = world.countRequests("/media/");
     client->downloadBanner();
+    // Let the failing picture request finish, so that it is not counted as the click's traffic.
+    ASSERT_TRUE(adstest::spinUntil([&] { return world.countRequests("/media/") > mediaBefore; }));
+    adstest::spinFor(50);
     ASSERT_EQ(client->bannerInfo().value("market_url").toString(), QStringLiteral("https://store.example.com/app/id11"));
 
     BannerWorld banner(client);
