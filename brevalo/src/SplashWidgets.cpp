@@ -1,6 +1,5 @@
 #include "SplashWidgets.h"
 
-#include <QMovie>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -77,45 +76,6 @@ void ScaledImageView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(targetRect(image_.size(), rect(), scaling_), image_);
-}
-
-// --- BannerImageView ---
-
-BannerImageView::BannerImageView(QWidget* parent) : QWidget(parent) {}
-
-void BannerImageView::setImage(const QImage& image)
-{
-    image_ = image;
-    update();
-}
-
-void BannerImageView::setMovie(QMovie* movie)
-{
-    if (movie_)
-        disconnect(movie_, nullptr, this, nullptr);
-    movie_ = movie;
-    if (movie_)
-        connect(movie_, &QMovie::frameChanged, this, [this] { update(); });
-    update();
-}
-
-double BannerImageView::cornerRadius() const
-{
-    return 4.0 > 0.1 * height() ? 2.0 : 4.0;
-}
-
-void BannerImageView::paintEvent(QPaintEvent*)
-{
-    const QImage picture = movie_ ? movie_->currentImage() : image_;
-    if (picture.isNull())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), cornerRadius(), cornerRadius());
-    painter.setClipPath(clip);
-    painter.drawImage(QRectF(rect()), picture);
 }
 
 // --- CloseButtonCell ---

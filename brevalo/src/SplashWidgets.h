@@ -1,14 +1,12 @@
 #pragma once
 
-// The small drawing widgets of the splash screen and the banner.
+// The small drawing widgets of the splash screen (the banner's picture view is BannerImageView.h).
 
 #include <QAbstractButton>
 #include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
-
-class QMovie;
 
 namespace brevalo {
 
@@ -46,25 +44,6 @@ protected:
 private:
     QImage image_;
     unsigned int scaling_ = 0;
-};
-
-// The banner's picture, still or animated, clipped to rounded corners: 4 points, 2 below 40 points high.
-class BannerImageView : public QWidget {
-    Q_OBJECT
-public:
-    explicit BannerImageView(QWidget* parent = nullptr);
-    void setImage(const QImage& image);
-    // An animated picture; the view does not own it.
-    void setMovie(QMovie* movie);
-    [[nodiscard]] QImage image() const { return image_; }
-    [[nodiscard]] double cornerRadius() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QImage image_;
-    QPointer<QMovie> movie_;
 };
 
 // A round button showing only its picture, clipped to the oval inside its bounds.

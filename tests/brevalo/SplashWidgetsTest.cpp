@@ -17,29 +17,6 @@ QImage rendered(QWidget& widget)
 }
 }  // namespace
 
-TEST(SplashWidgets, BannerPictureCornerRadiusFollowsItsHeight)
-{
-    struct Row {
-        int height;
-        double radius;
-    };
-    for (const Row& row : std::vector<Row>{{39, 2.0}, {40, 4.0}, {100, 4.0}, {10, 2.0}}) {
-        SCOPED_TRACE(row.height);
-        BannerImageView view;
-        view.resize(200, row.height);
-        EXPECT_EQ(view.cornerRadius(), row.radius);
-    }
-
-    BannerImageView view;
-    view.resize(200, 100);
-    QImage picture(200, 100, QImage::Format_ARGB32);
-    picture.fill(Qt::red);
-    view.setImage(picture);
-    const QImage image = rendered(view);
-    EXPECT_EQ(image.pixelColor(100, 50), QColor(Qt::red));
-    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
-}
-
 TEST(SplashWidgets, ColouredButtonFollowsItsState)
 {
     struct Row {

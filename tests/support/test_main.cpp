@@ -6,9 +6,22 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+
+// Sanitizer defaults for every test program (ignored in builds without sanitizers). Leaks are not
+// checked: the system's GUI and media libraries keep allocations until exit.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
 
 int main(int argc, char** argv)
 {
@@ -27,6 +40,11 @@ int main(int argc, char** argv)
         QDir().mkpath(dir);
         qputenv(var, dir.toUtf8());
     }
+
+    const QString runtime = root + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wordmere"));

@@ -1,0 +1,10 @@
+#include "audio/Console.h"
+
+#include <cstdio>
+
+void consoleLine(const QString& text)
+{
+    const QByteArray line = text.toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// Writes one line to standard output and flushes it, so that lines keep their order with other output.
+void consoleLine(const QString& text);

@@ -1,0 +1,231 @@
+#include "BannerController.h"
+
+#include "AdsDownloader.h"
+#include "BannerImageView.h"
+#include "Catalogue.h"
+#include "HouseBanners.h"
+#include "StoreLinks.h"
+
+#include <brevalo/Brevalo.h>
+
+#include <platform/MainQueue.h>
+#include <platform/NotificationCenter.h>
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QMainWindow>
+#include <QPainter>
+
+#include <cmath>
+
+namespace brevalo {
+
+namespace {
+
+// The clickable surface over the picture; it draws nothing itself.
+class BannerButton : public QAbstractButton {
+public:
+    explicit BannerButton(QWidget* parent) : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+}  // namespace
+
+std::unique_ptr<BannerController> BannerController::addBannerToWindow(QWidget* window)
+{
+    return std::make_unique<BannerController>(window);
+}
+
+BannerController::BannerController(QWidget* window)
+    : timers_(Services::current().timerService()), random_(systemRandom())
+{
+    setWindow(window);
+}
+
+BannerController::~BannerController()
+{
+    timers_.cancel(bannerSwapTimer_);
+    if (host_)
+        host_->removeEventFilter(this);
+    delete view_.data();
+}
+
+void BannerController::setWindow(QWidget* window)
+{
+    window_ = window;
+    if (!window)
+        return;
+    auto* mainWindow = qobject_cast<QMainWindow*>(window);
+    host_ = mainWindow && mainWindow->centralWidget() ? mainWindow->centralWidget() : window;
+
+    auto* view = new QWidget(host_);
+    view->setObjectName(QStringLiteral("BannerController"));
+    view->setAttribute(Qt::WA_TranslucentBackground);
+    bannerImage_ = new BannerImageView(view);
+    bannerImage_->setObjectName(QStringLiteral("bannerImage"));
+    button_ = new BannerButton(view);
+    button_->setObjectName(QStringLiteral("bannerButton"));
+    button_->setAccessibleName(QStringLiteral("Banner"));
+    connect(button_, &QAbstractButton::clicked, this, &BannerController::goToBannerURL);
+    view_ = view;
+    viewDidLoad();
+
+    host_->installEventFilter(this);
+    setBannerConstraints();
+    view->show();
+    view->raise();
+}
+
+void BannerController::viewDidLoad()
+{
+    initBanners();
+    QPointer<BannerController> self(this);
+    platform::MainQueue::async([self] {
+        if (self && !self->bannerSwapTimer_)
+            self->swapBanners();
+    });
+}
+
+void BannerController::initBanners()
+{
+    downloader_ = std::dynamic_pointer_cast<AdsDownloader>(Services::current().downloader());
+    if (downloader_ && downloader_->bannerInfo().isEmpty())
+        downloader_->downloadBanner();
+    logger_ = Services::current().eventLogger();
+    bannerImage_->setAnimates(true);
+}
+
+void BannerController::setHeight(double height)
+{
+    height_ = height;
+    updateBannerConstraint();
+}
+
+void BannerController::setBottomInset(double inset)
+{
+    bottomConstant_ = inset + shadowBotOfset_;
+    updateBannerConstraint();
+}
+
+void BannerController::setCenterXInset(double inset)
+{
+    centerXConstant_ = inset;
+    updateBannerConstraint();
+}
+
+void BannerController::setBannerConstraints()
+{
+    if (!view_ || !view_->parentWidget())
+        return;
+    bottomConstant_ = shadowBotOfset_;
+    centerXConstant_ = 0;
+    constraintsSet_ = true;
+    updateBannerConstraint();
+}
+
+// Lays the banner out as its constraints say: its height, a width from the picture's aspect (never wider
+// than its superview), centred horizontally with the offset, its bottom the bottom constant above the
+// superview's bottom. Runs again whenever the superview changes size.
+void BannerController::updateBannerConstraint()
+{
+    if (!view_ || !constraintsSet_)
+        return;
+    const QSize picture = bannerImage_->pictureSize();
+    if (bannerImage_->hasPicture() && picture.height() > 0)
+        aspect_ = double(picture.width()) / double(picture.height());
+    const QWidget* superview = view_->parentWidget();
+    const int h = int(std::lround(height_));
+    const int w = std::min(int(std::lround(height_ * aspect_)), superview->width());
+    const int x = int(std::lround((superview->width() - w) / 2.0 + centerXConstant_));
+    const int y = int(std::lround(superview->height() - bottomConstant_ - h));
+    view_->setGeometry(x, y, w, h);
+    bannerImage_->setGeometry(0, 0, w, h);
+    button_->setGeometry(0, 0, w, h);
+    view_->raise();
+}
+
+bool BannerController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == host_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        updateBannerConstraint();
+    return QObject::eventFilter(watched, event);
+}
+
+int BannerController::intervalFor(const QVariantMap& entry)
+{
+    const std::optional<double> seconds = Catalogue::number(entry, kBannerDuration);
+    if (!seconds || *seconds < 1 || *seconds > 24 * 3600)
+        return kDefaultIntervalSeconds;
+    return int(std::trunc(*seconds));
+}
+
+void BannerController::swapBanners()
+{
+    timers_.cancel(bannerSwapTimer_);
+    bannerSwapTimer_ = 0;
+    if (!window_ || !window_->isVisible())
+        return;
+
+    bannerInfo_ = downloader_ ? downloader_->bannerInfo() : QVariantMap();
+    const QUrl file = downloader_ ? downloader_->bannerURL() : QUrl();
+    if (!file.isValid() || file.path().contains(QStringLiteral("/(null)"))) {
+        const QStringList names = HouseBanners::standardBanners();
+        const std::vector<QUrl> links = HouseBanners::urlForStandardBanners();
+        const int i = int(random_() % quint32(names.size()));
+        currentURL_ = links[size_t(i)];
+        showingCatalogueBanner_ = false;
+        setBannerGifImageWithName(names[i]);
+    } else {
+        if (!bannerInfo_.isEmpty() && logger_)
+            logger_->logEventWithURL(Catalogue::url(bannerInfo_, kBannerImpStatURL).value_or(QUrl()));
+        currentURL_ = downloader_->linkBannerURL();
+        showingCatalogueBanner_ = true;
+        setBannerGifImageWithURL(file);
+    }
+
+    lastInterval_ = bannerInfo_.isEmpty() ? kDefaultIntervalSeconds : intervalFor(bannerInfo_);
+    QPointer<BannerController> self(this);
+    bannerSwapTimer_ = timers_.schedule(qint64(lastInterval_) * 1000, [self] {
+        if (self)
+            self->swapBanners();
+    });
+}
+
+void BannerController::setBannerGifImageWithName(const QString& name)
+{
+    selectBanner_ = name;
+    const QString picture = HouseBanners::bannerFromName(name);
+    const bool shown = !picture.isEmpty() && bannerImage_->setPictureFile(picture);
+    if (!shown)
+        bannerImage_->clearPicture();
+    view_->setVisible(shown);
+    updateBannerConstraint();
+}
+
+void BannerController::setBannerGifImageWithURL(const QUrl& file)
+{
+    const QVariantMap current = downloader_ ? downloader_->bannerInfo() : QVariantMap();
+    const QString name = Catalogue::text(current, kMainNameKey);
+    selectBanner_ = name.isEmpty() ? QStringLiteral("Web Banner") : name;
+    const bool shown = bannerImage_->setPictureFile(file.toLocalFile());
+    view_->setVisible(shown);
+    updateBannerConstraint();
+}
+
+void BannerController::goToBannerURL()
+{
+    // A house banner's click is not the recorded catalogue entry's click: the learner never saw that ad.
+    if (showingCatalogueBanner_ && !bannerInfo_.isEmpty() && logger_)
+        logger_->logEventWithURL(Catalogue::url(bannerInfo_, kBannerClickURL).value_or(QUrl()));
+    StoreLinks::open(currentURL_);
+    platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(ZAVclickForBanner),
+                                                       {{QStringLiteral("object"), selectBanner_}});
+}
+
+}  // namespace brevalo
