@@ -40,11 +40,6 @@ void setTextColorOf(QLabel* label, const QColor& color)
     label->setPalette(palette);
 }
 
-bool onMainThread()
-{
-    return !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-
 }  // namespace
 
 SplashScreenController::SplashScreenController(QWidget* window, bool isUnityWindow, Services& services)
@@ -77,14 +72,7 @@ SplashScreenController::SplashScreenController(QWidget* window, bool isUnityWind
 
     videoProgressView_ = new TimeProgressView(view_, timers);
     videoProgressView_->setObjectName(QStringLiteral("videoProgressView"));
-    timeVideoLabel_ = new QLabel(view_);
-    timeVideoLabel_->setObjectName(QStringLiteral("timeVideoLabel"));
-    timeVideoLabel_->setAlignment(Qt::AlignCenter);
-    timeVideoLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont countFont = timeVideoLabel_->font();
-    countFont.setPixelSize(17);
-    countFont.setBold(true);
-    timeVideoLabel_->setFont(countFont);
+    timeVideoLabel_ = SplashScreenLabelsView::makeCountdownLabel(view_, QStringLiteral("timeVideoLabel"));
 
     soundButton_ = new ColoredButtonCell(view_);
     soundButton_->setObjectName(QStringLiteral("soundButton"));
@@ -121,6 +109,19 @@ SplashScreenController::SplashScreenController(QWidget* window, bool isUnityWind
             self->iconImageView_->setImage(appIcon());
     });
     placeView();
+}
+
+bool SplashScreenController::deferredToMainThread(void (SplashScreenController::*step)())
+{
+    auto* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        return false;
+    QPointer<SplashScreenController> self(this);
+    platform::MainQueue::async([self, step] {
+        if (self)
+            (self.data()->*step)();
+    });
+    return true;
 }
 
 SplashScreenController::~SplashScreenController()
@@ -306,11 +307,8 @@ void SplashScreenController::swapViewForState(int state)
 
 void SplashScreenController::showStartScreen()
 {
-    if (!onMainThread()) {
-        QPointer<SplashScreenController> self(this);
-        platform::MainQueue::async([self] { if (self) self->showStartScreen(); });
+    if (deferredToMainThread(&SplashScreenController::showStartScreen))
         return;
-    }
     canShowEnd_ = true;
     // The window keeps its size while the splash covers it; `hide` gives back what was there.
     if (window_) {
@@ -327,11 +325,8 @@ void SplashScreenController::showStartScreen()
 
 void SplashScreenController::showVideo()
 {
-    if (!onMainThread()) {
-        QPointer<SplashScreenController> self(this);
-        platform::MainQueue::async([self] { if (self) self->showVideo(); });
+    if (deferredToMainThread(&SplashScreenController::showVideo))
         return;
-    }
     canShowEnd_ = false;
     videoEnded_ = false;
     releasePlayer();
@@ -367,11 +362,8 @@ void SplashScreenController::videoDidEnd()
 
 void SplashScreenController::showEndScreen()
 {
-    if (!onMainThread()) {
-        QPointer<SplashScreenController> self(this);
-        platform::MainQueue::async([self] { if (self) self->showEndScreen(); });
+    if (deferredToMainThread(&SplashScreenController::showEndScreen))
         return;
-    }
     if (canShowEnd_) {
         if (!interstitialUrl_.isEmpty())
             interstitialImage_->setImage(QImage(interstitialUrl_.toLocalFile()));

@@ -90,6 +90,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Called off the main thread, sends the step there instead and answers true.
+    bool deferredToMainThread(void (SplashScreenController::*step)());
     void placeView();
     void layoutView();
     void closeSplashScreen();

@@ -13,6 +13,19 @@ namespace {
 constexpr int kRingSize = 44;
 }
 
+QLabel* SplashScreenLabelsView::makeCountdownLabel(QWidget* parent, const QString& name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font = label->font();
+    font.setPixelSize(17);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
 SplashScreenLabelsView::SplashScreenLabelsView(QWidget* parent, platform::TimerService* timers) : QWidget(parent)
 {
     setObjectName(QStringLiteral("lablesView"));
@@ -21,14 +34,8 @@ SplashScreenLabelsView::SplashScreenLabelsView(QWidget* parent, platform::TimerS
     timeProgressView = new TimeProgressView(this, timers);
     timeProgressView->setObjectName(QStringLiteral("timeProgressView"));
     timeProgressView->setFixedSize(kRingSize, kRingSize);
-    timeLabel = new QLabel(this);
-    timeLabel->setObjectName(QStringLiteral("timeLabel"));
-    timeLabel->setAlignment(Qt::AlignCenter);
+    timeLabel = makeCountdownLabel(this, QStringLiteral("timeLabel"));
     timeLabel->setFixedSize(kRingSize, kRingSize);
-    QFont countFont = timeLabel->font();
-    countFont.setPixelSize(17);
-    countFont.setBold(true);
-    timeLabel->setFont(countFont);
 
     textCommentFieldFirst = new QLabel(this);
     textCommentFieldFirst->setObjectName(QStringLiteral("textCommentFieldFirst"));

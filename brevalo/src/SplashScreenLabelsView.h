@@ -17,6 +17,9 @@ class SplashScreenLabelsView : public QWidget {
 public:
     explicit SplashScreenLabelsView(QWidget* parent = nullptr, platform::TimerService* timers = nullptr);
 
+    // A countdown number centred over its ring; the video countdown is made the same way.
+    [[nodiscard]] static QLabel* makeCountdownLabel(QWidget* parent, const QString& name);
+
     QLabel* textCommentFieldFirst = nullptr;
     QLabel* textCommentFieldSecond = nullptr;
     QLabel* timeLabel = nullptr;
