@@ -51,8 +51,8 @@ SplashScreenLabelsView::SplashScreenLabelsView(QWidget* parent, platform::TimerS
     secondFont.setPixelSize(14);
     textCommentFieldSecond->setFont(secondFont);
     // The second text is the one that is cut when the line is too narrow.
-    textCommentFieldSecond->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    textCommentFieldSecond->setMinimumWidth(0);
+    textCommentFieldSecond->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    textCommentFieldSecond->setMinimumWidth(1);
 
     auto* ring = new QGridLayout;
     ring->setContentsMargins(0, 0, 0, 0);

@@ -1,8 +1,11 @@
+#include "SplashScreenLabelsView.h"
 #include "SplashWidgets.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 
 using namespace brevalo;
@@ -103,4 +106,24 @@ TEST(SplashWidgets, ImageScalingRules)
         SCOPED_TRACE(row.scaling);
         EXPECT_EQ(ScaledImageView::targetRect(row.image, bounds, row.scaling), row.expected);
     }
+}
+
+TEST(SplashWidgets, TheSecondTextGivesWayWhenTheLineIsNarrow)
+{
+    SplashScreenLabelsView panel;
+    panel.textCommentFieldFirst->setText("A first line that must always show whole");
+    panel.textCommentFieldSecond->setText("A second line, far longer than the first one, that may be cut when the panel is narrow, as it is here");
+    const int firstWidth = panel.textCommentFieldFirst->sizeHint().width();
+    const int secondWidth = panel.textCommentFieldSecond->sizeHint().width();
+
+    panel.resize(1600, 72);
+    panel.show();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GE(panel.textCommentFieldFirst->width(), firstWidth);
+    EXPECT_GE(panel.textCommentFieldSecond->width(), secondWidth);
+
+    panel.resize(firstWidth + 120, 72);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GE(panel.textCommentFieldFirst->width(), firstWidth);
+    EXPECT_LT(panel.textCommentFieldSecond->width(), secondWidth);
 }
