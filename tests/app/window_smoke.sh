@@ -9,6 +9,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
 unset QT_QPA_PLATFORM
+# The program links no test main; its sanitizer build must not report the system libraries' leaks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
 inner=$work/inner.sh
 cat >"$inner" <<INNER
