@@ -201,7 +201,13 @@ TEST(Banner, AClickOnAHouseBannerSendsNoCatalogueClick)
     banner.click();
     adstest::spinFor(100);
     EXPECT_EQ(world.countRequests("/click/"), 0);
-    EXPECT_EQ(world.server.requestCount(), before);
+    // Asking the client for its banner picture may fetch it again; nothing else may go out.
+    const auto requests = world.server.requests();
+    for (qsizetype i = before; i < requests.size(); ++i) {
+        EXPECT_TRUE(requests[i].method == "GET" && requests[i].target.startsWith("/media/"))
+            << "a request after the click: " << requests[i].method.toStdString() << ' '
+            << requests[i].target.toStdString();
+    }
     ASSERT_EQ(banner.opened.size(), 1);
     EXPECT_EQ(banner.opened.first().scheme(), QStringLiteral("https"));
     EXPECT_EQ(banner.opened.first().path(), brevalo::HouseBanners::urlForStandardBanners()[2].path());
