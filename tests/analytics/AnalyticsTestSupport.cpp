@@ -6,7 +6,10 @@
 #include <platform/PlistValue.h>
 #include <tallyvane/VQAnalyticsCoreDataManager.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -140,6 +143,18 @@ void execSql(const QString& sql, const QString& path)
         sqlite3_free(error);
         throw std::runtime_error(message);
     }
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 QStringList eventNames(const QString& ssid)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <mutex>
 
 // Collects the console lines written while it lives.
@@ -42,6 +43,9 @@ qint64 scalar(const QString& sql, const QString& path = storePath());
 QString pragmaText(const QString& pragma, const QString& path = storePath());
 // Runs one statement (with no parameters) on the file.
 void execSql(const QString& sql, const QString& path = storePath());
+
+// Processes events until `condition` holds or `timeoutMs` passed; whether it holds.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 
 // The events of one session, by name.
 QStringList eventNames(const QString& ssid);
