@@ -17,8 +17,10 @@ PACKAGES=(
   # headless runs
   xvfb xauth x11-utils
   # asset tools and checks
-  ffmpeg sox librsvg2-bin
+  ffmpeg sox librsvg2-bin fonts-dejavu-core
 )
+# The bundled fonts are committed copies from fonts-bebas-neue, fonts-inter and fonts-comic-neue; those
+# packages are not installed, so that the program is tested as a learner's machine without them runs it.
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -14,7 +14,7 @@ bash scripts/build.sh normal
 echo "== tests"
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 
-if [ -x build/bin/content-check ]; then
+if [ -x build/bin/content-check ] && [ -f resources/FirstTest.txt ]; then
   echo "== content"
   build/bin/content-check resources
 fi
@@ -22,6 +22,8 @@ fi
 echo "== sanitizer build"
 bash scripts/build.sh asan
 echo "== tests under ASan and UBSan"
+# Leaks are not checked: the system's GUI libraries (D-Bus, fontconfig) keep allocations until exit.
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
 
 echo "== fuzzers"

@@ -32,7 +32,7 @@ float repairedPercent(const QVariant& v, bool& damaged)
         damaged = true;
         return std::isfinite(d) ? float(std::clamp(d, 0.0, 100.0)) : 0.0f;
     }
-    return float(d);
+    return float(d) + 0.0f;  // no negative zero
 }
 
 std::optional<QVariant> storedArchive(const QString& key, bool& damaged)

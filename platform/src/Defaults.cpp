@@ -21,7 +21,7 @@ bool readPlist(QIODevice& device, QSettings::SettingsMap& map)
     const QByteArray bytes = device.readAll();
     if (bytes.isEmpty())
         return true;
-    const auto value = plist::parse(bytes);
+    const auto value = plist::parseBinary(bytes);
     if (!value || value->metaType().id() != QMetaType::QVariantMap) {
         qWarning("Defaults: the settings file is not a readable property list; starting empty");
         return true;

@@ -1,5 +1,6 @@
 #include "platform/KeyedArchive.h"
 
+#include "BinaryPlistReader.h"
 #include "PlistNode.h"
 
 #include <QHash>
@@ -268,28 +269,22 @@ std::optional<QVariant> KeyedArchive::decode(const QByteArray& data)
 
 std::optional<QVariant> KeyedArchive::decode(const QByteArray& data, const Limits& limits)
 {
-    plist_t node = plist::parseNode(data, limits.maxBytes);
-    if (!node)
+    if (data.isEmpty() || data.size() > limits.maxBytes)
         return std::nullopt;
-    // Refuse a huge object table before converting it.
-    if (plist_get_node_type(node) != PLIST_DICT) {
-        plist_free(node);
-        return std::nullopt;
-    }
-    plist_t objectsNode = plist_dict_get_item(node, "$objects");
-    if (!objectsNode || plist_get_node_type(objectsNode) != PLIST_ARRAY ||
-        plist_array_get_size(objectsNode) > uint32_t(limits.maxObjects)) {
-        plist_free(node);
-        return std::nullopt;
-    }
-    auto archive = plist::toVariant(node, 0, kArchiveNesting);
-    plist_free(node);
-    if (!archive)
+    plist::ReadLimits readLimits;
+    readLimits.maxDepth = kArchiveNesting;
+    readLimits.maxObjects = qint64(limits.maxObjects) * 8;  // each archived object takes a few plist objects
+    readLimits.maxVisits = limits.maxVisits;
+    const auto archive = plist::readBinary(data, readLimits);
+    if (!archive || archive->metaType().id() != QMetaType::QVariantMap)
         return std::nullopt;
     const QVariantMap map = archive->toMap();
-    const QVariantList objects = map.value(QStringLiteral("$objects")).toList();
+    const QVariant objectsValue = map.value(QStringLiteral("$objects"));
     const QVariant top = map.value(QStringLiteral("$top"));
-    if (objects.isEmpty() || top.metaType().id() != QMetaType::QVariantMap)
+    if (objectsValue.metaType().id() != QMetaType::QVariantList || top.metaType().id() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantList objects = objectsValue.toList();
+    if (objects.isEmpty() || objects.size() > limits.maxObjects)
         return std::nullopt;
     const QVariant rootRef = top.toMap().value(QStringLiteral("root"));
     Decoder decoder(objects, limits);

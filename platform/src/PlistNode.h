@@ -17,7 +17,6 @@ struct Uid {
 std::optional<QVariant> toVariant(plist_t node, int depth, int maxDepth);
 plist_t fromVariantNode(const QVariant& value);  // also writes Uid
 QByteArray nodeToBinary(plist_t root);           // frees root
-plist_t parseNode(const QByteArray& bytes, qsizetype maxBytes);
 
 }  // namespace platform::plist
 

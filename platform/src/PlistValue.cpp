@@ -1,4 +1,5 @@
 #include "platform/PlistValue.h"
+#include "BinaryPlistReader.h"
 #include "PlistNode.h"
 
 #include <QDateTime>
@@ -203,22 +204,26 @@ QByteArray nodeToBinary(plist_t root)
     return out;
 }
 
-plist_t parseNode(const QByteArray& bytes, qsizetype maxBytes)
+std::optional<QVariant> parseBinary(const QByteArray& bytes, qsizetype maxBytes, int maxDepth)
 {
     if (bytes.isEmpty() || bytes.size() > maxBytes)
-        return nullptr;
-    plist_t root = nullptr;
-    if (bytes.startsWith("bplist00")) {
-        plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
-    } else if (bytes.trimmed().startsWith("<?xml") || bytes.trimmed().startsWith("<plist")) {
-        plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
-    }
-    return root;
+        return std::nullopt;
+    ReadLimits limits;
+    limits.maxDepth = maxDepth;
+    return readBinary(bytes, limits);
 }
 
 std::optional<QVariant> parse(const QByteArray& bytes, qsizetype maxBytes, int maxDepth)
 {
-    plist_t root = parseNode(bytes, maxBytes);
+    if (bytes.isEmpty() || bytes.size() > maxBytes)
+        return std::nullopt;
+    if (bytes.startsWith("bplist00"))
+        return parseBinary(bytes, maxBytes, maxDepth);
+    const QByteArray head = bytes.left(64).trimmed();
+    if (!head.startsWith("<?xml") && !head.startsWith("<plist"))
+        return std::nullopt;
+    plist_t root = nullptr;
+    plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
     if (!root)
         return std::nullopt;
     auto result = toVariant(root, 0, maxDepth);

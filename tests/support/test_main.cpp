@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -27,6 +28,11 @@ int main(int argc, char** argv)
         QDir().mkpath(dir);
         qputenv(var, dir.toUtf8());
     }
+
+    const QString runtime = root + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wordmere"));

@@ -1,0 +1,105 @@
+#include "controls/PageControl.h"
+
+#include "controls/PageControlSliderCell.h"
+
+#include "shell/QXData.h"
+
+#include <QtMath>
+
+#include <cmath>
+
+PageControl::PageControl(QWidget* parent) : CellSlider(Qt::Horizontal, parent), timers_(&platform::TimerService::system())
+{
+    setCell(new PageControlSliderCell);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+PageControl::~PageControl()
+{
+    stopWatching();
+}
+
+void PageControl::setAnswer(qsizetype index, Answer answer)
+{
+    if (index >= 0 && index < array_.size())
+        array_[index] = answer;
+}
+
+void PageControl::setNumberOfTickMarks(int count)
+{
+    numberOfTickMarks_ = count;
+    update();
+}
+
+void PageControl::setBlat()
+{
+    array_.clear();
+    if (!std::isfinite(maxValue_))
+        return;
+    const double last = std::trunc(maxValue_);
+    if (last < 0 || last > 1e6)
+        return;
+    for (qint64 i = 0; i <= qint64(last); ++i)
+        array_.append(Answer::notanswered);
+}
+
+PageControlSliderCell* PageControl::dotCell() const
+{
+    return qobject_cast<PageControlSliderCell*>(cell());
+}
+
+void PageControl::setTimerService(platform::TimerService& timers)
+{
+    const bool watching = isWatching();
+    stopWatching();
+    timers_ = &timers;
+    if (watching)
+        startWatching();
+}
+
+void PageControl::paintEvent(QPaintEvent* event)
+{
+    drawnArray_ = array_;
+    drawnQuestion_ = QXData::shared().numberQuestion;
+    drawnOnce_ = true;
+    CellSlider::paintEvent(event);
+}
+
+void PageControl::showEvent(QShowEvent* event)
+{
+    CellSlider::showEvent(event);
+    if (auto* cell = dotCell())
+        cell->setIntValue(QXData::shared().numberQuestion);
+    startWatching();
+}
+
+void PageControl::hideEvent(QHideEvent* event)
+{
+    stopWatching();
+    CellSlider::hideEvent(event);
+}
+
+void PageControl::startWatching()
+{
+    if (watchTimer_ != 0)
+        return;
+    watchTimer_ = timers_->schedule(kWatchIntervalMs, [this] { checkForChanges(); }, true);
+}
+
+void PageControl::stopWatching()
+{
+    if (watchTimer_ == 0)
+        return;
+    timers_->cancel(watchTimer_);
+    watchTimer_ = 0;
+}
+
+void PageControl::checkForChanges()
+{
+    const qint64 question = QXData::shared().numberQuestion;
+    if (drawnOnce_ && question == drawnQuestion_ && array_ == drawnArray_)
+        return;
+    if (auto* cell = dotCell())
+        cell->setIntValue(question);
+    update();
+}

@@ -1,0 +1,57 @@
+#include "controls/Painting.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QWidget>
+
+QPainterPath roundedPath(const QRectF& rect, qreal radius)
+{
+    QPainterPath path;
+    if (radius > 0)
+        path.addRoundedRect(rect, radius, radius);
+    else
+        path.addRect(rect);
+    return path;
+}
+
+void copyFill(QPainter& painter, const QRectF& rect, const QColor& color)
+{
+    if (!color.isValid() || color.alpha() == 0)
+        return;
+    if (color.alpha() == 255) {
+        painter.fillRect(rect, color);
+        return;
+    }
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect, color);
+    painter.setCompositionMode(mode);
+}
+
+void fillGradient(QPainter& painter, const QPainterPath& path, const QColor& start, const QColor& end, QPointF from,
+                  QPointF to)
+{
+    if (!start.isValid() || !end.isValid())
+        return;
+    QLinearGradient gradient(from, to);
+    gradient.setColorAt(0.0, start);
+    gradient.setColorAt(1.0, end);
+    painter.fillPath(path, gradient);
+}
+
+void setViewShadow(QWidget* view, const QColor& color, QPointF offset)
+{
+    if (!color.isValid() || color.alpha() == 0) {
+        view->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = qobject_cast<QGraphicsDropShadowEffect*>(view->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsDropShadowEffect(view);
+        view->setGraphicsEffect(effect);
+    }
+    effect->setBlurRadius(0);
+    effect->setOffset(offset);
+    effect->setColor(color);
+}

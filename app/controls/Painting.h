@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QPainterPath>
+#include <QRectF>
+
+#include <optional>
+
+class QPainter;
+class QWidget;
+
+// A rectangle with both corner radii `radius` (a plain rectangle for 0).
+[[nodiscard]] QPainterPath roundedPath(const QRectF& rect, qreal radius);
+
+// A fill that replaces the pixels under it. A clear colour leaves them as they are (composing it as the
+// source would turn them black where nothing is behind).
+void copyFill(QPainter& painter, const QRectF& rect, const QColor& color);
+
+// A two-colour linear gradient from `start` at the edge `from` to `end` at the edge `to`, filling `path`.
+// Skipped when either colour is invalid.
+void fillGradient(QPainter& painter, const QPainterPath& path, const QColor& start, const QColor& end,
+                  QPointF from, QPointF to);
+
+// The view's own shadow: a drop shadow without blur at `offset` (positive y downwards), or none for an
+// unset or clear colour.
+void setViewShadow(QWidget* view, const QColor& color, QPointF offset);

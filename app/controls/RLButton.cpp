@@ -1,0 +1,17 @@
+#include "controls/RLButton.h"
+
+#include <QMouseEvent>
+
+RLButton::RLButton(QWidget* parent) : CellButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void RLButton::mousePressEvent(QMouseEvent* event)
+{
+    if (!fakeEnabled_) {
+        event->accept();
+        return;
+    }
+    CellButton::mousePressEvent(event);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "controls/CellButton.h"
+
+// An answer tile: a push button that swallows mouse presses while `fakeEnabled` is false yet keeps its
+// enabled look. It takes no keyboard focus, so a key cannot fire a tile that is closed.
+class RLButton : public CellButton {
+    Q_OBJECT
+    Q_PROPERTY(bool fakeEnabled READ fakeEnabled WRITE setFakeEnabled)
+
+public:
+    explicit RLButton(QWidget* parent = nullptr);
+
+    [[nodiscard]] bool fakeEnabled() const { return fakeEnabled_; }
+    void setFakeEnabled(bool enabled) { fakeEnabled_ = enabled; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool fakeEnabled_ = true;
+};

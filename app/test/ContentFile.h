@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The question content files: text resources of type "txt" in the bundle, one per mode and one for the
+// placement test.
+namespace ContentFile {
+
+// True when `bytes` is well-formed UTF-8: no stray continuation byte, no truncated sequence, no overlong
+// form, no surrogate and nothing above U+10FFFF.
+[[nodiscard]] bool isValidUtf8(const QByteArray& bytes);
+
+// The text of well-formed UTF-8 bytes (a leading byte-order mark is dropped), or nothing.
+[[nodiscard]] std::optional<QString> decode(const QByteArray& bytes);
+
+// `text` cut at every occurrence of `separator`, empty parts kept: a trailing separator gives a last empty
+// part and an empty text one empty part.
+[[nodiscard]] QStringList split(const QString& text, const QString& separator);
+
+// The bundle resource `name`.txt read whole and cut at `separator`; nothing when the resource is missing,
+// unreadable or not UTF-8.
+[[nodiscard]] std::optional<QStringList> read(const QString& name, const QString& separator);
+
+}  // namespace ContentFile

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// Where the test engine's usage messages go. The application hands them to the analytics facade,
+// which appends the version; tests record them.
+class UsageReporter {
+public:
+    virtual ~UsageReporter() = default;
+    virtual void sent(const QString& message) = 0;
+};

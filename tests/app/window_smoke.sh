@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Starts wordmere on a real X server (Xvfb), waits for its window titled "Wordmere", ends it with a
+# signal and checks that it quit through the normal path (exit status 0, progress saved).
+# usage: window_smoke.sh WORDMERE_BINARY [SIGNAL]
+set -euo pipefail
+bin=$1
+sig=${2:-TERM}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
+unset QT_QPA_PLATFORM
+
+inner=$work/inner.sh
+cat >"$inner" <<INNER
+#!/usr/bin/env bash
+set -u
+"$bin" >"$work/out.txt" 2>&1 &
+pid=\$!
+for _ in \$(seq 1 100); do
+  if xwininfo -root -tree 2>/dev/null | grep -q '"Wordmere"'; then break; fi
+  sleep 0.1
+done
+if ! xwininfo -root -tree | grep -q '"Wordmere"'; then
+  echo "no window titled Wordmere"; kill -KILL \$pid; exit 3
+fi
+kill -$sig \$pid
+wait \$pid
+echo "exit status \$?"
+INNER
+chmod +x "$inner"
+result=$(xvfb-run -a -s "-screen 0 1280x800x24" "$inner")
+echo "$result"
+grep -q "exit status 0" <<<"$result" || { cat "$work/out.txt"; exit 1; }
+# The quit path saved the progress store.
+test -s "$work/config/Wordmere/Wordmere.plist" || { echo "progress was not saved at quit"; exit 1; }
+echo "ok: window shown, SIG$sig ended it cleanly, progress saved"

@@ -1,0 +1,173 @@
+#include "TestEnv.h"
+
+#include <platform/Defaults.h>
+#include <platform/PlistValue.h>
+#include <platform/UserDefaults.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using platform::Defaults;
+using platform::UserDefaults;
+
+namespace {
+
+const QString kKey = QStringLiteral("value");
+
+struct Row {
+    const char* name;
+    QVariant stored;  // invalid: no key
+    bool asBool;
+    qint64 asInt;
+    double asDouble;
+    const char* asString;
+};
+
+}  // namespace
+
+// Every getter over every kind of stored value. Fallbacks (true, 7, 7.5, "fallback") only for a missing key.
+TEST(UserDefaults, TypedReadsFollowTheStoreConversions)
+{
+    const Row rows[] = {
+        {"missing", QVariant(), true, 7, 7.5, "fallback"},
+        {"true", QVariant(true), true, 1, 1.0, "1"},
+        {"false", QVariant(false), false, 0, 0.0, "0"},
+        {"zero", QVariant(qint64(0)), false, 0, 0.0, "0"},
+        {"integer", QVariant(qint64(42)), true, 42, 42.0, "42"},
+        {"negative", QVariant(qint64(-3)), true, -3, -3.0, "-3"},
+        {"real", QVariant(0.15), true, 0, 0.15, "0.15"},
+        {"real 2.9", QVariant(2.9), true, 2, 2.9, "2.9"},
+        {"float", QVariant(0.5f), true, 0, 0.5, "0.5"},
+        {"numeric text", QVariant(QStringLiteral("12.5")), true, 12, 12.5, "12.5"},
+        {"zero text", QVariant(QStringLiteral("0")), false, 0, 0.0, "0"},
+        {"YES", QVariant(QStringLiteral("YES")), true, 0, 0.0, "YES"},
+        {"true text", QVariant(QStringLiteral("true")), true, 0, 0.0, "true"},
+        {"one text", QVariant(QStringLiteral("1")), true, 1, 1.0, "1"},
+        {"other text", QVariant(QStringLiteral("abc")), false, 0, 0.0, "abc"},
+        {"empty text", QVariant(QString()), false, 0, 0.0, ""},
+        {"data", QVariant(QByteArray("\x01\x02", 2)), false, 0, 0.0, ""},
+        {"array", QVariant(QVariantList{1, 2}), false, 0, 0.0, ""},
+        {"dictionary", QVariant(QVariantMap{{"a", 1}}), false, 0, 0.0, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        UserDefaults::RemoveKey(kKey);
+        if (row.stored.isValid())
+            Defaults::standard().set(kKey, row.stored);
+        EXPECT_EQ(UserDefaults::KeyExist(kKey), row.stored.isValid());
+        EXPECT_EQ(UserDefaults::GetBool(kKey, true), row.asBool);
+        EXPECT_EQ(UserDefaults::GetInt(kKey, 7), row.asInt);
+        EXPECT_FLOAT_EQ(UserDefaults::GetFloat(kKey, 7.5f), float(row.asDouble));
+        EXPECT_DOUBLE_EQ(UserDefaults::GetDouble(kKey, 7.5), row.asDouble);
+        EXPECT_EQ(UserDefaults::GetString(kKey, "fallback"), QString::fromUtf8(row.asString));
+    }
+}
+
+TEST(UserDefaults, StoredFalseAndZeroExistAndBeatTheFallback)
+{
+    UserDefaults::SetBool(false, "E_music_isMuted");
+    UserDefaults::SetInt(0, "count");
+    UserDefaults::SetFloat(0.0f, "E_music_currentVolume");
+    EXPECT_TRUE(UserDefaults::KeyExist("E_music_isMuted"));
+    EXPECT_TRUE(UserDefaults::KeyExist("count"));
+    EXPECT_FALSE(UserDefaults::GetBool("E_music_isMuted", true));
+    EXPECT_EQ(UserDefaults::GetInt("count", 9), 0);
+    EXPECT_EQ(UserDefaults::GetFloat("E_music_currentVolume", 0.3f), 0.0f);
+    EXPECT_TRUE(UserDefaults::GetBool("E_music_state", true));  // never written
+}
+
+TEST(UserDefaults, SettersAreReadBackAtOnceAndRemoveKeyRestoresTheFallback)
+{
+    UserDefaults::SetString("hello", "s");
+    UserDefaults::SetDouble(2.25, "d");
+    UserDefaults::SetFloat(0.15f, "f");
+    EXPECT_EQ(UserDefaults::GetString("s", ""), "hello");
+    EXPECT_EQ(UserDefaults::GetDouble("d", 0), 2.25);
+    EXPECT_EQ(UserDefaults::GetFloat("f", 0), 0.15f);
+    UserDefaults::RemoveKey("s");
+    EXPECT_FALSE(UserDefaults::KeyExist("s"));
+    EXPECT_EQ(UserDefaults::GetString("s", "fb"), "fb");
+}
+
+TEST(UserDefaults, SettersDoNotWriteTheFileButDeleteAllDoes)
+{
+    const QString path = Defaults::standard().filePath();
+    UserDefaults::SetBool(true, "a");
+    EXPECT_FALSE(QFileInfo::exists(path));  // saved later, on the event loop
+    ASSERT_TRUE(Defaults::standard().synchronize());
+    UserDefaults::SetBool(true, "b");
+    UserDefaults::DeleteAll();
+    EXPECT_FALSE(UserDefaults::KeyExist("a"));
+    EXPECT_TRUE(Defaults::standard().dictionaryRepresentation().isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto onDisk = platform::plist::parse(file.readAll());
+    EXPECT_TRUE(!onDisk || onDisk->toMap().isEmpty());
+}
+
+TEST(Defaults, TheStandardStoreIsTheConfigFileOfTheApplication)
+{
+    EXPECT_EQ(Defaults::standard().filePath(),
+              qEnvironmentVariable("XDG_CONFIG_HOME") + "/Wordmere/Wordmere.plist");
+}
+
+TEST(Defaults, ChangesReachTheFileSoonWithoutAnExplicitSave)
+{
+    UserDefaults::SetFloat(0.25f, "E_sound_currentVolume");
+    const QString path = Defaults::standard().filePath();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 5000);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto root = platform::plist::parse(file.readAll());
+    ASSERT_TRUE(root.has_value());
+    EXPECT_DOUBLE_EQ(root->toMap().value("E_sound_currentVolume").toDouble(), double(0.25f));
+    EXPECT_TRUE(file.fileName().endsWith(".plist"));
+}
+
+TESTENV_CHILD(defaults_writer)
+{
+    UserDefaults::SetFloat(0.15f, "E_music_currentVolume");
+    UserDefaults::SetBool(false, "E_sound_isMuted");
+    UserDefaults::SetString("Grüße", "text");
+    return 0;  // no explicit save: the store must still reach the file when the program ends
+}
+
+TESTENV_CHILD(defaults_reader)
+{
+    const bool ok = UserDefaults::GetFloat("E_music_currentVolume", 1.0f) == 0.15f &&
+                    UserDefaults::KeyExist("E_sound_isMuted") && !UserDefaults::GetBool("E_sound_isMuted", true) &&
+                    UserDefaults::GetString("text", "") == QStringLiteral("Grüße");
+    return ok ? 0 : 1;
+}
+
+TEST(Defaults, AValueSetInOneProcessIsReadByTheNext)
+{
+    ASSERT_EQ(testenv::runChild("defaults_writer").exitCode, 0);
+    EXPECT_EQ(testenv::runChild("defaults_reader").exitCode, 0);
+    EXPECT_EQ(UserDefaults::GetString("text", ""), QStringLiteral("Grüße"));
+}
+
+TEST(Defaults, AnUnreadableFileStartsEmptyAndIsReplacedOnSave)
+{
+    const QString path = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Other/Other.plist";
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bplist00 this is not a property list");
+    }
+    Defaults store(path);
+    EXPECT_TRUE(store.dictionaryRepresentation().isEmpty());
+    store.set("k", 1);
+    EXPECT_TRUE(store.synchronize());
+    Defaults again(path);
+    EXPECT_EQ(again.integer("k"), 1);
+}

@@ -1,0 +1,211 @@
+#include "ContentFixture.h"
+
+#include "ContentChecker.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace {
+
+using Code = ContentChecker::Code;
+
+// Four content files that pass: every kind in every class, fifty placement lines.
+QStringList modeLines()
+{
+    QStringList lines;
+    for (int c = 1; c <= 5; ++c) {
+        const QString key = QStringLiteral("class%1").arg(c);
+        lines << fields({key, "Pick one", "yes", "no", "maybe", "never"})
+              << fields({key, "Pick again", "yes", "no", "maybe", "never", "Because."})
+              << fields({key, "What is it?", "a cat", "a dog", "a cow", "a hen", "", "cat"})
+              << fields({key, "Which one?", "a cat", "a dog", "a cow", "a hen", "", "cat", "dog", "p1", "p2"})
+              << typedLine(key, "Name it", "cat||a cat")
+              << sentenceLine(key, "Build it", "is||She||happy", "She is happy||Is she happy");
+    }
+    return lines;
+}
+
+QStringList placementLines()
+{
+    QStringList lines;
+    for (int p = 1; p <= 50; ++p)
+        lines << fields({"b", QStringLiteral("Q%1").arg(p), "yes", "no", "maybe", "never"});
+    return lines;
+}
+
+class Content {
+public:
+    Content()
+    {
+        for (const char* picture : {"cat", "dog", "p1", "p2"})
+            folder.addPicture(picture);
+        for (const char* mode : {"Easy.txt", "Medium.txt", "Hard.txt"})
+            folder.writeLines(mode, modeLines());
+        folder.writeLines("FirstTest.txt", placementLines());
+    }
+
+    ContentChecker check() const
+    {
+        ContentChecker checker(folder.resources());
+        checker.checkAll();
+        return checker;
+    }
+
+    ContentFolder folder;
+};
+
+struct Row {
+    const char* name;
+    std::function<void(const ContentFolder&)> spoil;
+    Code code;
+};
+
+QStringList with(QStringList lines, const QString& extra)
+{
+    lines.append(extra);
+    return lines;
+}
+
+// Spoils Easy.txt with one more line.
+std::function<void(const ContentFolder&)> addToEasy(const QString& line)
+{
+    return [line](const ContentFolder& f) { f.writeLines("Easy.txt", with(modeLines(), line)); };
+}
+
+std::function<void(const ContentFolder&)> writeFile(const QString& name, const QByteArray& bytes)
+{
+    return [name, bytes](const ContentFolder& f) { f.write(name, bytes); };
+}
+
+std::function<void(const ContentFolder&)> writePlacement(const QStringList& lines)
+{
+    return [lines](const ContentFolder& f) { f.writeLines("FirstTest.txt", lines); };
+}
+
+QByteArray modeBytes(const QString& lineEnd)
+{
+    return (modeLines().join(lineEnd) + lineEnd).toUtf8();
+}
+
+// A placement file whose block 3 holds only two usable lines.
+QStringList thinBlock()
+{
+    QStringList lines = placementLines();
+    for (int p = 21; p <= 28; ++p)
+        lines[p - 1] = fields({"b", "Q", "a", "b", "c"});
+    return lines;
+}
+
+// A mode file whose class 5 has only a line of five fields.
+QStringList emptyClassFive()
+{
+    return with(modeLines().filter(QRegularExpression("^class[1-4]")), fields({"class5", "Q", "a", "b", "c"}));
+}
+
+const std::vector<Row>& errorRows()
+{
+    static const std::vector<Row> rows = {
+        {"missing file", [](const ContentFolder& f) { QFile::remove(f.resources() + "/Hard.txt"); }, Code::missingFile},
+        {"bad UTF-8", writeFile("Easy.txt", "class1\xA7Q\xA7r\xA7w\xA7x\xA7y\n"), Code::badUtf8},
+        {"carriage return", writeFile("Easy.txt", modeBytes("\r\n")), Code::carriageReturn},
+        {"byte-order mark", writeFile("Medium.txt", "\xEF\xBB\xBF" + modeBytes("\n")), Code::byteOrderMark},
+        {"field count", addToEasy(fields({"class1", "Q", "a", "b", "c"})), Code::fieldCount},
+        {"empty question", addToEasy(fields({"class1", "", "a", "b", "c", "d"})), Code::emptyQuestion},
+        {"empty choice", addToEasy(fields({"class1", "Q", "a", "", "c", "d"})), Code::emptyChoice},
+        {"duplicate choice", addToEasy(fields({"class1", "Q", "a", "b", "a", "d"})), Code::duplicateChoice},
+        {"blank at the edge", addToEasy(fields({"class1", "Q", "a ", "b", "c", "d"})), Code::blankEdge},
+        {"empty expected answer", addToEasy(typedLine("class1", "Q", "")), Code::emptyExpected},
+        {"empty form", addToEasy(typedLine("class1", "Q", "cat||")), Code::emptyForm},
+        {"empty word", addToEasy(sentenceLine("class1", "Q", "She||||happy", "She happy")), Code::emptyWord},
+        {"fewer than two words", addToEasy(sentenceLine("class1", "Q", "She||", "She")), Code::fewWords},
+        {"form not made of the words", addToEasy(sentenceLine("class1", "Q", "She||is||happy", "She is sad")),
+         Code::formWords},
+        {"form using a word twice", addToEasy(sentenceLine("class1", "Q", "She||is||happy", "She is is")),
+         Code::formWords},
+        {"picture name with bars", addToEasy(fields({"class1", "Q", "a", "b", "c", "d", "", "cat||dog"})),
+         Code::pictureBars},
+        {"picture without a file", addToEasy(typedLine("class1", "Q", "zebra", "zebra")), Code::pictureMissing},
+        {"class without a usable line", [](const ContentFolder& f) { f.writeLines("Hard.txt", emptyClassFive()); },
+         Code::emptyClass},
+        {"placement file of 49 lines", writePlacement(placementLines().mid(0, 49)), Code::placementLineCount},
+        {"placement file of 51 lines", writePlacement(with(placementLines(), placementLines()[0])),
+         Code::placementLineCount},
+        {"placement block with two usable lines", writePlacement(thinBlock()), Code::placementBlock},
+        {"empty line inside", writeFile("Easy.txt", modeBytes("\n\n")), Code::emptyLine},
+        {"two line feeds at the end", writeFile("Medium.txt", modeBytes("\n") + "\n"), Code::emptyLine},
+    };
+    return rows;
+}
+
+}  // namespace
+
+TEST(ContentChecker, GoodContentPasses)
+{
+    const Content content;
+    const ContentChecker checker = content.check();
+    for (const auto& finding : checker.findings())
+        ADD_FAILURE() << finding.format().toStdString();
+    EXPECT_EQ(checker.errorCount(), 0);
+    EXPECT_TRUE(checker.summary().contains(
+        "  Easy.txt class3: 6 questions (drag 1, fouranswer 2, fourimage 1, input 1, oneforfour 1)"))
+        << checker.summary().join('\n').toStdString();
+    EXPECT_TRUE(checker.summary().contains("  FirstTest.txt block 5: 10 questions (fouranswer 10)"));
+}
+
+TEST(ContentChecker, RejectsEachError)
+{
+    for (const Row& row : errorRows()) {
+        SCOPED_TRACE(row.name);
+        const Content content;
+        row.spoil(content.folder);
+        const ContentChecker checker = content.check();
+        EXPECT_TRUE(checker.hasFinding(row.code));
+        EXPECT_GT(checker.errorCount(), 0);
+    }
+}
+
+TEST(ContentChecker, WarningsAloneDoNotFail)
+{
+    const std::vector<Row> rows = {
+        {"unkeyed line", addToEasy(choiceLine("Class1", "Q")), Code::unkeyedLine},
+        {"class of 51 lines",
+         [](const ContentFolder& f) {
+             QStringList lines = modeLines();
+             for (int i = 0; i < 45; ++i)
+                 lines << choiceLine("class2", QStringLiteral("More %1").arg(i));
+             f.writeLines("Easy.txt", lines);
+         },
+         Code::largeClass},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Content content;
+        row.spoil(content.folder);
+        const ContentChecker checker = content.check();
+        EXPECT_EQ(checker.errorCount(), 0);
+        EXPECT_TRUE(checker.hasFinding(row.code));
+    }
+}
+
+TEST(ContentChecker, PlacementFieldZeroIsNotRead)
+{
+    const Content content;
+    QStringList lines = placementLines();
+    lines[0] = fields({"", "Q", "a", "b", "c", "d"});
+    lines[1] = fields({" anything ", "Q", "a", "b", "c", "d"});
+    content.folder.writeLines("FirstTest.txt", lines);
+    EXPECT_TRUE(content.check().findings().isEmpty());
+}
+
+TEST(ContentChecker, FindingsNameFileAndLine)
+{
+    const Content content;
+    content.folder.writeLines("Easy.txt", with(modeLines(), fields({"class1", "Q", "a", "b", "c"})));
+    const ContentChecker checker = content.check();
+    ASSERT_EQ(checker.findings().size(), 1);
+    EXPECT_EQ(checker.findings()[0].format(), "Easy.txt:31: error: 5 fields: a question has 4, 6, 7, 8 or 11");
+}
