@@ -4,6 +4,7 @@
 
 #include <platform/TimerService.h>
 #include <tallyvane/Tallyvane.h>
+#include <tallyvane/VQAnalyticsConfig.h>
 #include <tallyvane/VQRuntime.h>
 #include <tallyvane/VQSessionManager.h>
 
@@ -17,6 +18,8 @@ protected:
     void SetUp() override
     {
         VQRuntime::setTimerService(&timers);
+        // Uploads go to a closed port of this machine unless a test starts a server: nothing leaves it.
+        VQAnalyticsConfig::sharedConfig().setUrl(QStringLiteral("http://127.0.0.1:1/stat/4"));
         VQRuntime::setClock([this] { return startSeconds + double(timers.nowMs()) / 1000.0 + extraSeconds; });
     }
     void TearDown() override
@@ -28,6 +31,11 @@ protected:
     void start(const std::optional<QString>& appId = QStringLiteral("test-app")) { Tallyvane::startSession(appId); }
     void advanceSeconds(double seconds) { timers.advance(qint64(seconds * 1000)); }
     [[nodiscard]] QString current() { return VQSessionManager::sharedManager().currentSession(); }
+    // Waits until the session's record has this status (an upload may still be finishing).
+    [[nodiscard]] static bool reaches(const QString& session, int status)
+    {
+        return analyticstest::waitUntil([&] { return statusOf(session) == status; });
+    }
     [[nodiscard]] static int statusOf(const QString& session)
     {
         for (const VQSSID& record : analyticstest::storedSessions())

@@ -68,7 +68,7 @@ TEST_F(SessionTest, FocusLeavingAndComingBackClosesAndOpensSessions)
     activate(*other);
     const QString second = current();
     EXPECT_NE(second, first);
-    EXPECT_EQ(statusOf(first), VQSessionStatusDone);
+    EXPECT_TRUE(reaches(first, VQSessionStatusDone));
     EXPECT_EQ(timeOn(first), 2);
     EXPECT_EQ(eventNames(second), (QStringList{"app_open", "device_info", "geo_info", "app_info", "session_end"}));
     EXPECT_EQ(statusOf(second), VQSessionStatusActive);
@@ -76,7 +76,7 @@ TEST_F(SessionTest, FocusLeavingAndComingBackClosesAndOpensSessions)
     // The focused window goes away and the focus leaves every window: the session closes, an empty one waits.
     delete other;
     ASSERT_TRUE(waitUntil([] { return QGuiApplication::focusWindow() == nullptr; }));
-    EXPECT_EQ(statusOf(second), VQSessionStatusDone);
+    EXPECT_TRUE(reaches(second, VQSessionStatusDone));
     const QString waiting = current();
     EXPECT_NE(waiting, second);
     EXPECT_TRUE(VQSessionManager::sharedManager().isInBackground());
@@ -118,8 +118,8 @@ TEST_F(SessionTest, TwoLossesInARowCloseTwoSessions)
     const QString second = current();
     center.post(NSWindowDidResignKeyNotification);
     const QString third = current();
-    EXPECT_EQ(statusOf(first), VQSessionStatusDone);
-    EXPECT_EQ(statusOf(second), VQSessionStatusDone);
+    EXPECT_TRUE(reaches(first, VQSessionStatusDone));
+    EXPECT_TRUE(reaches(second, VQSessionStatusDone));
     EXPECT_EQ(statusOf(third), VQSessionStatusActive);
     EXPECT_EQ(eventNames(second), QStringList{"session_end"});
 }
@@ -129,7 +129,7 @@ TEST_F(SessionTest, TerminationClosesTheSession)
     start();
     const QString session = current();
     platform::NotificationCenter::defaultCenter().post(NSApplicationWillTerminateNotification);
-    EXPECT_EQ(statusOf(session), VQSessionStatusDone);
+    EXPECT_TRUE(reaches(session, VQSessionStatusDone));
     EXPECT_EQ(statusOf(current()), VQSessionStatusActive);
 }
 

@@ -12,7 +12,8 @@
 #include <optional>
 
 class VQReachability;
-class VQUploadError;
+struct VQUploadError;
+struct VQSessionRequest;
 
 // The platform's names for a window resigning or becoming key and for the application's termination.
 inline constexpr const char* NSWindowDidResignKeyNotification = "NSWindowDidResignKeyNotification";
@@ -51,8 +52,17 @@ public:
 
     // Uploads one session; `completion` runs on the reply's thread with the error or none.
     void sendSession(const QString& session, std::function<void(const std::optional<VQUploadError>&)> completion);
+    // Builds the session's request and marks it sending, under the manager lock.
+    [[nodiscard]] std::optional<VQSessionRequest> createRequestWithSession(const QString& session,
+                                                                           std::optional<VQUploadError>* error);
     // Starts the resend loop unless it runs.
     void startSendAllInactiveSessions();
+    // One pass of the resend loop.
+    void sendAllInactiveSessions();
+    // Leftovers of earlier runs: "sending" for more than 30 s, or "active" but not current, become done.
+    void resetAllInactiveSessions();
+    [[nodiscard]] std::optional<QString> getOldestDoneSession();
+    [[nodiscard]] bool isSendingDoneSessions();
 
     // The start, run once inside the library's start.
     void applicationDidFinishLaunching();
@@ -69,6 +79,8 @@ private:
     void resetAndSendCurrentActiveSession();
     void applicationDidEnterBackgroundManual();
     void changedInternetConnection();
+    void scheduleNextPass(qint64 delayMs);
+    void endResendLoop();
 
     std::mutex sessionMutex_;
     std::optional<QString> currentSession_;
@@ -81,6 +93,4 @@ private:
     VQReachability* reachability_ = nullptr;
     platform::TimerService::TimerId timer_ = 0;
     bool started_ = false;
-
-    friend class VQResendLoop;
 };
