@@ -6,29 +6,29 @@ void KQAnalyticsCollector::setAnalyticsCollectorDelegate(std::shared_ptr<VQAnaly
 {
     C::setAnalyticsCollectorDelegate(std::move(delegate));
 }
-void KQAnalyticsCollector::buttonClickWithName(const OptionalText& name) { C::buttonClickWithName(name); }
-void KQAnalyticsCollector::sceneStartWithName(const OptionalText& name, qint64 id) { C::sceneStartWithId(id, name); }
-void KQAnalyticsCollector::levelStartWithName(const OptionalText& name, const OptionalText& mode)
+void KQTypedEvents::buttonClickWithName(const OptionalText& name) { C::buttonClickWithName(name); }
+void KQTypedEvents::sceneStartWithName(const OptionalText& name, qint64 id) { C::sceneStartWithId(id, name); }
+void KQTypedEvents::levelStartWithName(const OptionalText& name, const OptionalText& mode)
 {
     C::levelStartWithName(name, mode);
 }
-void KQAnalyticsCollector::levelWinWithName(const OptionalText& name, const OptionalText& mode)
+void KQTypedEvents::levelWinWithName(const OptionalText& name, const OptionalText& mode)
 {
     C::levelWinWithName(name, mode);
 }
-void KQAnalyticsCollector::levelLoseWithName(const OptionalText& name, const OptionalText& mode)
+void KQTypedEvents::levelLoseWithName(const OptionalText& name, const OptionalText& mode)
 {
     C::levelLoseWithName(name, mode);
 }
-void KQAnalyticsCollector::lootAppendWithName(const OptionalText& name, qint64 volume)
+void KQTypedEvents::lootAppendWithName(const OptionalText& name, qint64 volume)
 {
     C::lootAppendWithName(name, volume);
 }
-void KQAnalyticsCollector::lootConsumeWithName(const OptionalText& name, qint64 volume, const OptionalText& target)
+void KQTypedEvents::lootConsumeWithName(const OptionalText& name, qint64 volume, const OptionalText& target)
 {
     C::lootConsumeWithName(name, volume, target);
 }
-void KQAnalyticsCollector::gameOverWithMode(const OptionalText& mode) { C::gameOverWithMode(mode); }
+void KQTypedEvents::gameOverWithMode(const OptionalText& mode) { C::gameOverWithMode(mode); }
 void KQAnalyticsCollector::logEvent(const OptionalText& name) { C::logEvent(name); }
 void KQAnalyticsCollector::logEvent(const OptionalText& name, const OptionalMap& parameters)
 {
@@ -45,26 +45,6 @@ void KQAnalyticsCollector::custom(const OptionalMap& parameters)
     C::customEvent(QStringLiteral("custom"), parameters);
 }
 
-void KQEventCollector::buttonClickWithName(const OptionalText& name) { C::buttonClickWithName(name); }
-void KQEventCollector::sceneStartWithName(const OptionalText& name, qint64 id) { C::sceneStartWithId(id, name); }
-void KQEventCollector::levelStartWithName(const OptionalText& name, const OptionalText& mode)
-{
-    C::levelStartWithName(name, mode);
-}
-void KQEventCollector::levelWinWithName(const OptionalText& name, const OptionalText& mode)
-{
-    C::levelWinWithName(name, mode);
-}
-void KQEventCollector::levelLoseWithName(const OptionalText& name, const OptionalText& mode)
-{
-    C::levelLoseWithName(name, mode);
-}
-void KQEventCollector::lootAppendWithName(const OptionalText& name, qint64 volume) { C::lootAppendWithName(name, volume); }
-void KQEventCollector::lootConsumeWithName(const OptionalText& name, qint64 volume, const OptionalText& target)
-{
-    C::lootConsumeWithName(name, volume, target);
-}
-void KQEventCollector::gameOverWithMode(const OptionalText& mode) { C::gameOverWithMode(mode); }
 void KQEventCollector::custom(const OptionalMap& parameters)
 {
     const QVariant entry = parameters ? parameters->value(QStringLiteral("custom")) : QVariant();

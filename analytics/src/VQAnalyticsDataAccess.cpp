@@ -22,6 +22,24 @@ void saveLogged(VQUnitOfWork& context)
         logStoreError(error);
 }
 
+// Runs a statement that changes the store, then saves; a failure is logged and rolled back.
+void execAndSave(SqlQuery& query, VQUnitOfWork& context)
+{
+    if (!query.exec()) {
+        logStoreError(query.error());
+        context.rollback();
+        return;
+    }
+    saveLogged(context);
+}
+
+void deleteEverything(const char* sql)
+{
+    VQUnitOfWork context = VQAnalyticsCoreDataManager::sharedManager().managedObjectContext();
+    SqlQuery remove(context, sql);
+    execAndSave(remove, context);
+}
+
 QList<VQSSID> readRecords(SqlQuery& query)
 {
     QList<VQSSID> records;
@@ -81,12 +99,8 @@ QList<VQEvent> VQAnalyticsEventDataAccessDefault::eventsForSSIDString(const QStr
 void VQAnalyticsEventDataAccessDefault::deleteEventsForSSIDString(const QString& ssid, VQUnitOfWork& context)
 {
     SqlQuery remove(context, "DELETE FROM VQEvent WHERE ssid = ?1");
-    if (!remove.bind(1, ssid).exec()) {
-        logStoreError(remove.error());
-        context.rollback();
-        return;
-    }
-    saveLogged(context);
+    remove.bind(1, ssid);
+    execAndSave(remove, context);
 }
 
 void VQAnalyticsEventDataAccessDefault::deleteEvents(const QList<qint64>& objectIds, VQUnitOfWork& context)
@@ -106,13 +120,7 @@ void VQAnalyticsEventDataAccessDefault::deleteEvents(const QList<qint64>& object
 
 void VQAnalyticsEventDataAccessDefault::deleteAllObjects()
 {
-    VQUnitOfWork context = VQAnalyticsCoreDataManager::sharedManager().managedObjectContext();
-    SqlQuery remove(context, "DELETE FROM VQEvent");
-    if (!remove.exec()) {
-        logStoreError(remove.error());
-        return;
-    }
-    saveLogged(context);
+    deleteEverything("DELETE FROM VQEvent");
 }
 
 // ---- session records ----
@@ -170,34 +178,20 @@ QList<VQSSID> VQAnalyticsSSIDDataAccessDefault::ssidWithName(const QString& ssid
 void VQAnalyticsSSIDDataAccessDefault::deleteSSIDObject(const VQSSID& record, VQUnitOfWork& context)
 {
     SqlQuery remove(context, "DELETE FROM VQSSID WHERE id = ?1");
-    if (!remove.bind(1, record.objectId).exec()) {
-        logStoreError(remove.error());
-        context.rollback();
-        return;
-    }
-    saveLogged(context);
+    remove.bind(1, record.objectId);
+    execAndSave(remove, context);
 }
 
 void VQAnalyticsSSIDDataAccessDefault::deleteSSID(const QString& ssid, VQUnitOfWork& context)
 {
     SqlQuery remove(context, "DELETE FROM VQSSID WHERE name = ?1");
-    if (!remove.bind(1, ssid).exec()) {
-        logStoreError(remove.error());
-        context.rollback();
-        return;
-    }
-    saveLogged(context);
+    remove.bind(1, ssid);
+    execAndSave(remove, context);
 }
 
 void VQAnalyticsSSIDDataAccessDefault::deleteAllObjects()
 {
-    VQUnitOfWork context = VQAnalyticsCoreDataManager::sharedManager().managedObjectContext();
-    SqlQuery remove(context, "DELETE FROM VQSSID");
-    if (!remove.exec()) {
-        logStoreError(remove.error());
-        return;
-    }
-    saveLogged(context);
+    deleteEverything("DELETE FROM VQSSID");
 }
 
 double VQAnalyticsSSIDDataAccessDefault::creationTime() const

@@ -30,9 +30,9 @@ public:
     bool isStarted = false;
 };
 
-class KQAnalyticsCollector {
+// The typed game events both older collector classes offer.
+class KQTypedEvents {
 public:
-    static void setAnalyticsCollectorDelegate(std::shared_ptr<VQAnalyticsCollectorDelegate> delegate);
     static void buttonClickWithName(const OptionalText& name);
     static void sceneStartWithName(const OptionalText& name, qint64 id);
     static void levelStartWithName(const OptionalText& name, const OptionalText& mode);
@@ -41,6 +41,11 @@ public:
     static void lootAppendWithName(const OptionalText& name, qint64 volume);
     static void lootConsumeWithName(const OptionalText& name, qint64 volume, const OptionalText& target);
     static void gameOverWithMode(const OptionalText& mode);
+};
+
+class KQAnalyticsCollector : public KQTypedEvents {
+public:
+    static void setAnalyticsCollectorDelegate(std::shared_ptr<VQAnalyticsCollectorDelegate> delegate);
     static void logEvent(const OptionalText& name);
     static void logEvent(const OptionalText& name, const OptionalMap& parameters);
     static void logTimedEvent(const OptionalText& name);
@@ -50,16 +55,8 @@ public:
     static void custom(const OptionalMap& parameters);
 };
 
-class KQEventCollector {
+class KQEventCollector : public KQTypedEvents {
 public:
-    static void buttonClickWithName(const OptionalText& name);
-    static void sceneStartWithName(const OptionalText& name, qint64 id);
-    static void levelStartWithName(const OptionalText& name, const OptionalText& mode);
-    static void levelWinWithName(const OptionalText& name, const OptionalText& mode);
-    static void levelLoseWithName(const OptionalText& name, const OptionalText& mode);
-    static void lootAppendWithName(const OptionalText& name, qint64 volume);
-    static void lootConsumeWithName(const OptionalText& name, qint64 volume, const OptionalText& target);
-    static void gameOverWithMode(const OptionalText& mode);
     // Named "custom.<the map's "custom" entry>", with the whole map as its parameters.
     static void custom(const OptionalMap& parameters);
 };
