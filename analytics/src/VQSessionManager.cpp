@@ -103,7 +103,7 @@ QString VQSessionManager::resetCurrentActiveSession()
 
 std::optional<QString> VQSessionManager::previousSession() const
 {
-    std::lock_guard lock(const_cast<std::mutex&>(sessionMutex_));
+    std::lock_guard lock(sessionMutex_);
     return previousSession_;
 }
 

@@ -82,7 +82,7 @@ private:
     void scheduleNextPass(qint64 delayMs);
     void endResendLoop();
 
-    std::mutex sessionMutex_;
+    mutable std::mutex sessionMutex_;
     std::optional<QString> currentSession_;
     std::optional<QString> previousSession_;
     std::atomic<bool> resignedActive_{false};
