@@ -3,7 +3,7 @@
 #include "test/ContentFile.h"
 #include "test/QuestionSelection.h"
 #include "test/Shuffle.h"
-#include "test/UsageReporter.h"
+#include "test/UsageMessageSink.h"
 
 #include "shell/DataCollection.h"
 #include "shell/QXData.h"
@@ -12,7 +12,7 @@
 
 #include <QDebug>
 
-TestEngine::TestEngine(UsageReporter& reporter, RandomSource& random, platform::TimerService& timers)
+TestEngine::TestEngine(UsageMessageSink& reporter, RandomSource& random, platform::TimerService& timers)
     : reporter_(reporter), random_(random), timers_(timers)
 {
 }

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-class UsageReporter;
+class UsageMessageSink;
 
 // The test screen's engine: starts test runs from the content files, hands out the question on screen,
 // judges and records answers, decides what comes next and schedules it, and settles the results. It owns
@@ -40,7 +40,7 @@ public:
     static constexpr qint64 answerPauseMs = 1000;
     static constexpr qint64 skipPauseMs = 0;
 
-    explicit TestEngine(UsageReporter& reporter, RandomSource& random = RandomSource::system(),
+    explicit TestEngine(UsageMessageSink& reporter, RandomSource& random = RandomSource::system(),
                         platform::TimerService& timers = platform::TimerService::system());
     ~TestEngine();
     TestEngine(const TestEngine&) = delete;
@@ -92,7 +92,7 @@ private:
     void judged(Verdict verdict, const QString& given);
     void nextQuestion(qint64 delayMs);
 
-    UsageReporter& reporter_;
+    UsageMessageSink& reporter_;
     RandomSource& random_;
     platform::TimerService& timers_;
     Steps steps_;

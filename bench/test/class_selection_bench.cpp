@@ -4,7 +4,7 @@
 #include "test/QuestionSelection.h"
 #include "test/Shuffle.h"
 #include "test/TestEngine.h"
-#include "test/UsageReporter.h"
+#include "test/UsageMessageSink.h"
 
 #include <platform/Bundle.h>
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-class NoReporter final : public UsageReporter {
+class NoReporter final : public UsageMessageSink {
 public:
     void sent(const QString&) override {}
 };

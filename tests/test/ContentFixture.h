@@ -1,7 +1,7 @@
 #pragma once
 
 #include "test/RandomSource.h"
-#include "test/UsageReporter.h"
+#include "test/UsageMessageSink.h"
 
 #include <QByteArray>
 #include <QList>
@@ -24,7 +24,7 @@ private:
     QTemporaryDir dir_;
 };
 
-class RecordingReporter : public UsageReporter {
+class RecordingReporter : public UsageMessageSink {
 public:
     void sent(const QString& message) override { messages.append(message); }
     QStringList messages;

@@ -4,8 +4,8 @@
 
 // Where the test engine's usage messages go. The application hands them to the analytics facade,
 // which appends the version; tests record them.
-class UsageReporter {
+class UsageMessageSink {
 public:
-    virtual ~UsageReporter() = default;
+    virtual ~UsageMessageSink() = default;
     virtual void sent(const QString& message) = 0;
 };
