@@ -1,6 +1,5 @@
 #include "tallyvane/VQSessionManager.h"
 
-#include "KeyWindowWatcher.h"
 #include "TallyvaneLog.h"
 
 #include "tallyvane/Tallyvane.h"
@@ -73,7 +72,7 @@ void VQSessionManager::setup()
     center.addObserver(this, QLatin1String(NSWindowDidResignKeyNotification), [this](const auto&) { loseActive(); });
     center.addObserver(this, QLatin1String(NSWindowDidBecomeKeyNotification), [this](const auto&) { regainActive(); });
     center.addObserver(this, QLatin1String(NSApplicationWillTerminateNotification), [this](const auto&) { loseActive(); });
-    KeyWindowWatcher::install();
+    platform::installWindowNotifications();
 }
 
 QString VQSessionManager::currentSession()

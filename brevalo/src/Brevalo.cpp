@@ -4,9 +4,9 @@
 #include "SplashOptions.h"
 #include "SplashScreenPresenter.h"
 #include "StoreLinks.h"
-#include "WindowNotifications.h"
 
 #include <platform/Bundle.h>
+#include <platform/WindowNotifications.h>
 
 #include <QFileInfo>
 #include <QImage>
@@ -100,7 +100,7 @@ SplashScreenPresenter& sharedPresenter()
         auto* made = new SplashScreenPresenter(Services::current());
         made->setDelayForFirstStart(30);
         presenter = made;
-        brevalo::installWindowNotifier();
+        platform::installWindowNotifications();
         made->starDownLoad();
     });
     return *presenter;

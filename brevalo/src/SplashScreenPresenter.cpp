@@ -2,12 +2,12 @@
 
 #include "SplashOptions.h"
 #include "StoreLinks.h"
-#include "WindowNotifications.h"
 
 #include <brevalo/Brevalo.h>
 
 #include <platform/MainQueue.h>
 #include <platform/NotificationCenter.h>
+#include <platform/WindowNotifications.h>
 
 #include <QThreadPool>
 #include <QWidget>
@@ -40,12 +40,12 @@ SplashScreenPresenter::SplashScreenPresenter(Services& services, QObject* parent
 {
     splashScreenStandartDuration_ = int(loadTime_) + 5;
     auto& center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, QString::fromLatin1(kWindowDidBecomeKeyNotification),
-                       [this](const platform::Notification& n) { windowBecameActive(windowOf(n)); });
-    center.addObserver(this, QString::fromLatin1(kWindowDidResignKeyNotification),
-                       [this](const platform::Notification& n) { windowBecameDisactive(windowOf(n)); });
-    center.addObserver(this, QString::fromLatin1(kWindowWillCloseNotification),
-                       [this](const platform::Notification& n) { windowWillClose(windowOf(n)); });
+    center.addObserver(this, QString::fromLatin1(platform::NSWindowDidBecomeKeyNotification),
+                       [this](const platform::Notification& n) { windowBecameActive(platform::windowOf(n)); });
+    center.addObserver(this, QString::fromLatin1(platform::NSWindowDidResignKeyNotification),
+                       [this](const platform::Notification& n) { windowBecameDisactive(platform::windowOf(n)); });
+    center.addObserver(this, QString::fromLatin1(platform::NSWindowWillCloseNotification),
+                       [this](const platform::Notification& n) { windowWillClose(platform::windowOf(n)); });
 }
 
 SplashScreenPresenter::~SplashScreenPresenter()
@@ -133,7 +133,7 @@ bool SplashScreenPresenter::addSplashScreenForWindow(QWidget* window, bool withU
 
     // Everyone who follows the key window hears of it, not only this presenter.
     if (services_.keyWindow && services_.keyWindow() == window)
-        postWindowNotification(kWindowDidBecomeKeyNotification, window);
+        platform::postWindowNotification(platform::NSWindowDidBecomeKeyNotification, window);
     return true;
 }
 
@@ -501,7 +501,7 @@ void SplashScreenPresenter::didClickOnVideo()
         services_.openUrl(link);
     const QString name = !videoInfo_.isEmpty() ? videoInfo_.value(QStringLiteral("ZAVAppName")).toString()
                                                : defaultVideoName_;
-    post(ZAVclickForVideo, {{QString::fromLatin1(kNotificationObjectKey), name}});
+    post(ZAVclickForVideo, {{QString::fromLatin1(platform::kNotificationObjectKey), name}});
 }
 
 void SplashScreenPresenter::didChangeMuted(bool muted)

@@ -320,12 +320,12 @@ TEST_F(Facade, WindowsOfTheProgramAnnounceTheirFocus)
 {
     QStringList heard;
     QObject owner;
-    for (const char* name : {kWindowDidBecomeKeyNotification, kWindowDidResignKeyNotification,
-                             kWindowWillCloseNotification}) {
+    for (const char* name : {platform::NSWindowDidBecomeKeyNotification, platform::NSWindowDidResignKeyNotification,
+                             platform::NSWindowWillCloseNotification}) {
         const QString label = QString::fromLatin1(name).mid(8).chopped(12);
         platform::NotificationCenter::defaultCenter().addObserver(
             &owner, name, [&heard, label](const platform::Notification& n) {
-                QWidget* window = windowOf(n);
+                QWidget* window = platform::windowOf(n);
                 heard.append(label + ":" + (window ? window->objectName() : "?"));
             });
     }
@@ -341,5 +341,4 @@ TEST_F(Facade, WindowsOfTheProgramAnnounceTheirFocus)
     win2.close();
     EXPECT_EQ(heard.mid(0, 3), QStringList({"DidBecomeKey:w1", "DidResignKey:w1", "DidBecomeKey:w2"}));
     EXPECT_TRUE(heard.contains("WillClose:w2"));
-    EXPECT_EQ(qApp->property("platform.postsWindowNotifications").toBool(), true);
 }

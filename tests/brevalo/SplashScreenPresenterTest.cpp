@@ -71,8 +71,8 @@ TEST_F(Presenter, RegistrationAnswersTrueOnceAndAKeyWindowIsAnnouncedToEveryone)
     QStringList heard;
     QObject owner;
     platform::NotificationCenter::defaultCenter().addObserver(
-        &owner, kWindowDidBecomeKeyNotification,
-        [&](const platform::Notification& n) { heard.append(windowOf(n)->objectName()); });
+        &owner, platform::NSWindowDidBecomeKeyNotification,
+        [&](const platform::Notification& n) { heard.append(platform::windowOf(n)->objectName()); });
 
     world.key = &win1;
     EXPECT_TRUE(presenter->addSplashScreenForWindow(&win1, false));
@@ -227,8 +227,8 @@ TEST_F(Presenter, MovingTheFocusBetweenRegisteredWindowsNeitherPausesNorResumes)
 
     // The old key window resigns first, then the new one becomes key within the same turn.
     world.key = &win2;
-    postWindowNotification(kWindowDidResignKeyNotification, &win1);
-    postWindowNotification(kWindowDidBecomeKeyNotification, &win2);
+    platform::postWindowNotification(platform::NSWindowDidResignKeyNotification, &win1);
+    platform::postWindowNotification(platform::NSWindowDidBecomeKeyNotification, &win2);
     world.flush();
     EXPECT_FALSE(presenter->needsResumeSplashScreen());
     EXPECT_TRUE(world.journal.with("w1.pauseShowVideo").isEmpty());
@@ -495,12 +495,12 @@ TEST_F(Presenter, CloseRemovalModeRemovesAClosingWindowOnTheNextTurn)
 {
     world.key = &win1;
     ASSERT_TRUE(presenter->addSplashScreenForWindow(&win1, false));
-    postWindowNotification(kWindowWillCloseNotification, &win1);
+    platform::postWindowNotification(platform::NSWindowWillCloseNotification, &win1);
     world.flush();
     EXPECT_NE(presenter->splashScreenControllerWithWindow(&win1), nullptr);
 
     Brevalo::setARCToWindows(true);
-    postWindowNotification(kWindowWillCloseNotification, &win1);
+    platform::postWindowNotification(platform::NSWindowWillCloseNotification, &win1);
     EXPECT_NE(presenter->splashScreenControllerWithWindow(&win1), nullptr);
     world.flush();
     EXPECT_EQ(presenter->splashScreenControllerWithWindow(&win1), nullptr);
@@ -514,19 +514,19 @@ TEST_F(Presenter, FocusNotificationsThatNameNoWindowFollowTheKeyWindow)
     auto& center = platform::NotificationCenter::defaultCenter();
 
     world.key = &win2;  // an unregistered window becoming key gives no focus
-    center.post(kWindowDidBecomeKeyNotification);
+    center.post(platform::NSWindowDidBecomeKeyNotification);
     world.flush();
     EXPECT_FALSE(presenter->isFocus());
 
     world.key = &win1;
-    center.post(kWindowDidBecomeKeyNotification);
+    center.post(platform::NSWindowDidBecomeKeyNotification);
     world.flush();
     EXPECT_TRUE(presenter->isFocus());
     presenter->showSplashScreens();
     ASSERT_TRUE(presenter->isShow());
 
     world.key = nullptr;
-    center.post(kWindowDidResignKeyNotification);
+    center.post(platform::NSWindowDidResignKeyNotification);
     world.flush();
     EXPECT_TRUE(presenter->needsResumeSplashScreen());
 }

@@ -3,7 +3,6 @@
 // and end screens are written there as PNG (run under Xvfb with QT_QPA_PLATFORM=xcb to see real windows).
 #include "SplashScreenController.h"
 #include "SplashScreenPresenter.h"
-#include "WindowNotifications.h"
 #include "support/FakeVideoPlayer.h"
 #include "support/SplashFakes.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <platform/TimerService.h>
+#include <platform/WindowNotifications.h>
 
 #include <QObject>
 #include <QString>
@@ -15,10 +16,10 @@ class VQReachability;
 struct VQUploadError;
 struct VQSessionRequest;
 
-// The platform's names for a window resigning or becoming key and for the application's termination.
-inline constexpr const char* NSWindowDidResignKeyNotification = "NSWindowDidResignKeyNotification";
-inline constexpr const char* NSWindowDidBecomeKeyNotification = "NSWindowDidBecomeKeyNotification";
-inline constexpr const char* NSApplicationWillTerminateNotification = "NSApplicationWillTerminateNotification";
+// The platform's names the sessions follow.
+using platform::NSApplicationWillTerminateNotification;
+using platform::NSWindowDidBecomeKeyNotification;
+using platform::NSWindowDidResignKeyNotification;
 
 // Cuts the application's use into sessions that follow the key window: a session ends (and is uploaded)
 // when any window resigns key or the application terminates, and the next one opens when a window

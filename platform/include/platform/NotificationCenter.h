@@ -17,6 +17,9 @@ namespace platform {
 // Ordered key/value pairs; keys are variants so that a Boolean can be a key.
 using UserInfo = QList<std::pair<QVariant, QVariant>>;
 
+// The user info key under which a notification names the object it is about.
+inline constexpr char kNotificationObjectKey[] = "object";
+
 struct Notification {
     QString name;
     UserInfo userInfo;

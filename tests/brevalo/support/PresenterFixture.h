@@ -2,12 +2,12 @@
 
 #include "SplashFakes.h"
 #include "SplashScreenPresenter.h"
-#include "WindowNotifications.h"
 
 #include <brevalo/Brevalo.h>
 
 #include <platform/NotificationCenter.h>
 #include <platform/TimerService.h>
+#include <platform/WindowNotifications.h>
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ struct SplashWorld {
     void focus(QWidget* window)
     {
         key = window;
-        postWindowNotification(kWindowDidBecomeKeyNotification, window);
+        platform::postWindowNotification(platform::NSWindowDidBecomeKeyNotification, window);
         flush();
     }
 
@@ -91,7 +91,7 @@ struct SplashWorld {
     {
         if (key == window)
             key = nullptr;
-        postWindowNotification(kWindowDidResignKeyNotification, window);
+        platform::postWindowNotification(platform::NSWindowDidResignKeyNotification, window);
         flush();
     }
 
