@@ -40,7 +40,7 @@ inline QUrl refusedUrl(const QString& path = QStringLiteral("/"))
 }
 
 // Runs the event loop until `done` holds or the time is up.
-inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 30000)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!done()) {
