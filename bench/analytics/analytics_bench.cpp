@@ -36,6 +36,8 @@ void BM_LogEvent(benchmark::State& state)
     }
     std::sort(nanoseconds.begin(), nanoseconds.end());
     state.counters["p50_us"] = double(nanoseconds[nanoseconds.size() / 2]) / 1000.0;
+    state.counters["p90_us"] = double(nanoseconds[nanoseconds.size() * 90 / 100]) / 1000.0;
+    state.counters["p95_us"] = double(nanoseconds[nanoseconds.size() * 95 / 100]) / 1000.0;
     state.counters["p99_us"] = double(nanoseconds[nanoseconds.size() * 99 / 100]) / 1000.0;
     state.counters["max_us"] = double(nanoseconds.back()) / 1000.0;
 }
