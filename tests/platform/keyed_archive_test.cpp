@@ -1,6 +1,8 @@
 #include <platform/KeyedArchive.h>
 #include <platform/PlistValue.h>
 
+#include "RawArchive.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,32 +10,15 @@
 
 using platform::KeyedArchive;
 
+using rawarchive::archiveOf;
+using rawarchive::cls;
+using rawarchive::uid;
+
 namespace {
 
 QByteArray readData(const char* name)
 {
-    QFile f(QStringLiteral(WORDMERE_TEST_DATA "/") + name);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
-
-// Builds an archive from raw objects: UIDs are written as {"CF$UID": n} and converted by the decoder.
-QVariant uid(qint64 n)
-{
-    return QVariantMap{{"CF$UID", n}};
-}
-
-QByteArray archiveOf(const QVariantList& objects, const QVariant& root = uid(1))
-{
-    return platform::plist::toBinary(QVariantMap{{"$archiver", "NSKeyedArchiver"},
-                                                 {"$version", qint64(100000)},
-                                                 {"$top", QVariantMap{{"root", root}}},
-                                                 {"$objects", objects}});
-}
-
-QVariantMap cls(const char* name)
-{
-    return {{"$classname", name}, {"$classes", QVariantList{name, "NSObject"}}};
+    return rawarchive::testData(QString::fromLatin1(name));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "RawArchive.h"
 #include "TestEnv.h"
 
 #include "shell/DataCollection.h"
@@ -31,23 +32,11 @@ Levels zeros()
 
 QByteArray readData(const char* name)
 {
-    QFile f(QStringLiteral(WORDMERE_TEST_DATA "/") + name);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
+    return rawarchive::testData(QString::fromLatin1(name));
 }
 
-QVariant uid(qint64 n)
-{
-    return QVariantMap{{"CF$UID", n}};
-}
-
-QByteArray archiveOf(const QVariantList& objects)
-{
-    return platform::plist::toBinary(QVariantMap{{"$archiver", "NSKeyedArchiver"},
-                                                 {"$version", qint64(100000)},
-                                                 {"$top", QVariantMap{{"root", uid(1)}}},
-                                                 {"$objects", objects}});
-}
+using rawarchive::archiveOf;
+using rawarchive::uid;
 
 }  // namespace
 
