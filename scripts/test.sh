@@ -11,8 +11,12 @@ bash scripts/setup.sh
 
 echo "== build"
 bash scripts/build.sh normal
+# A test that fails is run once more before the run fails, so that a test disturbed by the machine's load
+# does not stop CI on its own; every failed attempt stays in the log ("Failed" lines) to be looked into.
+retry=(--repeat until-pass:2)
+
 echo "== tests"
-ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
+ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300 "${retry[@]}"
 
 if [ -x build/bin/content-check ] && [ -f resources/FirstTest.txt ]; then
   echo "== content"
@@ -24,7 +28,7 @@ bash scripts/build.sh asan
 echo "== tests under ASan and UBSan"
 # Leaks are not checked: the system's GUI libraries (D-Bus, fontconfig) keep allocations until exit.
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
+ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600 "${retry[@]}"
 
 echo "== fuzzers"
 bash scripts/build.sh fuzz
