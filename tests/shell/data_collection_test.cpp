@@ -210,7 +210,13 @@ TEST(DataCollection, DamagedValuesAreRepaired)
          true},
         {"cycle", QVariant(archiveOf(cyclic)), QVariant(), zeros(), true},
         {"deep nesting", QVariant(archiveOf(deep)), QVariant(), zeros(), true},
-        {"huge counts", QVariant(QByteArray("bplist00\xdf\xff\xff\xff\xff", 13) + QByteArray(64, '\xff')), QVariant(), zeros(), true},
+        // A well-formed file whose one array claims 2^63 - 1 members.
+        {"huge counts",
+         QVariant(QByteArray("bplist00\xaf\x13\x7f\xff\xff\xff\xff\xff\xff\xff\x08\x00\x00\x00\x00\x00\x00\x01\x01"
+                             "\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+                             "\x00\x00\x12",
+                             51)),
+         QVariant(), zeros(), true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
