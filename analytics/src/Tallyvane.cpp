@@ -43,7 +43,7 @@ void Tallyvane::startSession(const std::optional<QString>& appId)
         TV_WARN(QStringLiteral("Analytics application id must be provided"));
     {
         std::lock_guard lock(stateMutex);
-        applicationId = appId.value_or(QString());
+        applicationId = appId;  // a missing id stays missing: the library then records nothing
     }
     platform::MainQueue::async([] { VQAnalyticsLocation::location().startMonitoringIfHavePermission(); });
     if (startPosted.exchange(true))

@@ -8,22 +8,27 @@
 #include "tallyvane/VQSessionRequest.h"
 #include "tallyvane/VQUploadError.h"
 
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
 
 namespace {
 
 std::mutex inFlightMutex;
-QSet<QString> inFlight;  // sessions whose request is out in this process
+// Sessions whose request is out in this process, with the number of their requests: a pass may send a
+// session again between a failed request's write-back and the end of its completion.
+QHash<QString, int> inFlight;
 
 void setInFlight(const QString& session, bool out)
 {
     std::lock_guard lock(inFlightMutex);
-    if (out)
-        inFlight.insert(session);
-    else
-        inFlight.remove(session);
+    if (out) {
+        ++inFlight[session];
+        return;
+    }
+    const auto it = inFlight.find(session);
+    if (it != inFlight.end() && --it.value() <= 0)
+        inFlight.erase(it);
 }
 
 bool isInFlight(const QString& session)

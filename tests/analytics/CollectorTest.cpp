@@ -101,8 +101,7 @@ TEST_F(CollectorTest, TypedAndDottedNames)
 
 TEST_F(CollectorTest, NoAppIdStoresNothing)
 {
-    start(std::nullopt);  // a missing id still starts the bookkeeping, but
-    Tallyvane::resetAppId();
+    start(std::nullopt);  // a missing id still starts the bookkeeping, but records no event
     const qsizetype before = storedEvents().size();
     VQAnalyticsCollector::logEvent(QString("X"));
     VQAnalyticsCollector::levelWinWithName(QString("L"), QString("M"));

@@ -83,6 +83,18 @@ TEST_F(FacadeTest, EmptyAppIdWarnsAndRecordsWithAnEmptyId)
     EXPECT_EQ(events.last().body.value("app_id").toString(), "");
 }
 
+TEST_F(FacadeTest, MissingAppIdKeepsTheBookkeepingButRecordsNoEvent)
+{
+    LogCapture log;
+    start(std::nullopt);
+    EXPECT_TRUE(log.contains("Analytics application id must be provided"));
+    EXPECT_FALSE(Tallyvane::appId().has_value());
+    EXPECT_EQ(statusOf(current()), VQSessionStatusActive) << "the session bookkeeping runs all the same";
+    Tallyvane::logEvent(QString("x"));
+    EXPECT_EQ(log.count("Tallyvane : must start a session before logging an event!"), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM VQEvent"), 0) << "neither the start events nor the logged one";
+}
+
 TEST_F(FacadeTest, SecondStartOnlyChangesTheId)
 {
     int starts = 0;

@@ -334,6 +334,42 @@ TEST_F(UploadTest, ASessionInFlightIsNotResetByTheThirtySecondRule)
     EXPECT_FALSE(VQSessionManager::sharedManager().isSendingDoneSessions()) << "nothing else to send: the loop ended";
 }
 
+// Sends the session once more from inside the failed upload's write-back, as a resend pass on another
+// thread can at that moment.
+class SendAgainWhenWrittenBack : public VQAnalyticsSSIDDataAccessDefault {
+public:
+    explicit SendAgainWhenWrittenBack(QString session) : session_(std::move(session)) {}
+    void saveOrUpdateSSID(const QString& ssid, int status) override
+    {
+        VQAnalyticsSSIDDataAccessDefault::saveOrUpdateSSID(ssid, status);
+        if (ssid == session_ && status == VQSessionStatusDone && !sentAgain_.exchange(true))
+            VQSessionManager::sharedManager().sendSession(ssid, [](const auto&) {});
+    }
+
+private:
+    QString session_;
+    std::atomic<bool> sentAgain_{false};
+};
+
+TEST_F(UploadTest, ASessionSentAgainRightAfterAFailureStaysInFlight)
+{
+    const QString session = "B0000000-0000-4000-8000-00000000000B";
+    seedSession(session, VQSessionStatusDone, 1);
+    VQAnalyticsDBManager::sharedManager().setSsidDataAccess(std::make_unique<SendAgainWhenWrittenBack>(session));
+    VQAnalyticsConfig::sharedConfig().setRequestTimeoutMs(30000);
+    server.enqueue(Reply::withStatus(500));
+    server.setHandler([](const auto&) { return Reply::hang(); });
+    VQSessionManager::sharedManager().sendSession(session, [](const auto&) {});
+    ASSERT_TRUE(server.waitForRequests(2));
+    ASSERT_TRUE(reaches(session, VQSessionStatusSending));
+
+    extraSeconds = 40;
+    LogCapture log;
+    VQSessionManager::sharedManager().resetAllInactiveSessions();
+    EXPECT_FALSE(log.contains("with sending state but time is out")) << "the second request is still out";
+    EXPECT_EQ(statusOf(session), VQSessionStatusSending);
+}
+
 // Logs events, closes the session and waits (its upload hangs) until it is killed.
 TESTENV_CHILD(upload_then_killed)
 {
