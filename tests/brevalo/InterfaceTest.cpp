@@ -89,8 +89,14 @@ TEST(BrevaloInterface, LinksNothingOfWordmere)
     QProcess readelf;
     readelf.start("readelf", {"-d", QString::fromUtf8(BREVALO_LIBRARY_FILE)});
     ASSERT_TRUE(readelf.waitForFinished(30000));
-    const QString dynamic = QString::fromUtf8(readelf.readAllStandardOutput());
-    ASSERT_TRUE(dynamic.contains("NEEDED"));
+    // Only the needed libraries: the run path names the build folder, which may be called anything.
+    QStringList needed;
+    for (const QString& line : QString::fromUtf8(readelf.readAllStandardOutput()).split(u'\n')) {
+        if (line.contains("(NEEDED)"))
+            needed << line;
+    }
+    ASSERT_FALSE(needed.isEmpty());
+    const QString dynamic = needed.join(u'\n');
     EXPECT_TRUE(dynamic.contains("libplatformkit"));
     for (const char* part : {"wm_", "wordmere", "analytics", "tallyvane"}) {
         SCOPED_TRACE(part);
