@@ -147,7 +147,8 @@ void BannerController::updateBannerConstraint()
     view_->setGeometry(x, y, w, h);
     bannerImage_->setGeometry(0, 0, w, h);
     button_->setGeometry(0, 0, w, h);
-    view_->raise();
+    // No raise here: this runs on every rotation and layout pass, and a splash screen laid over the same
+    // content must stay above the banner for its whole show.
 }
 
 bool BannerController::eventFilter(QObject* watched, QEvent* event)

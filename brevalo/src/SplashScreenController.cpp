@@ -195,7 +195,8 @@ void SplashScreenController::setTopInset(double inset)
 
 void SplashScreenController::setIcon(const QImage& icon)
 {
-    iconSet_ = true;
+    // A new controller is handed "no icon" when the host set none; the application's icon is then due.
+    iconSet_ = !icon.isNull();
     iconImageView_->setImage(icon);
 }
 

@@ -1,4 +1,5 @@
 #include "SplashScreenController.h"
+#include "SplashScreenPresenter.h"
 #include "SplashWidgets.h"
 #include "TimeProgressView.h"
 #include "support/FakeVideoPlayer.h"
@@ -282,4 +283,29 @@ TEST_F(Controller, RemovedViewLeavesTheWindow)
 {
     controller->removeFromWindow();
     EXPECT_EQ(host.findChild<QWidget*>("SplashScreenController"), nullptr);
+}
+
+// The host sets no icon of its own: the splash screens the presenter makes show the application's icon.
+TEST(RegisteredSplashScreen, ShowsTheApplicationIconWhenTheHostSetsNone)
+{
+    QImage appIcon(32, 32, QImage::Format_ARGB32);
+    appIcon.fill(Qt::red);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(appIcon)));
+    platform::VirtualTimerService clock;
+    Services services;
+    services.timers = &clock;
+    auto catalogue = std::make_shared<FakeCatalogue>();
+    services.makeDownloader = [catalogue] { return catalogue; };
+    services.makeSplashController = [&services](QWidget* window, bool isUnity) {
+        return std::make_shared<SplashScreenController>(window, isUnity, services);
+    };
+    SplashScreenPresenter presenter(services);
+    QMainWindow host;
+    host.setCentralWidget(new QWidget);
+    ASSERT_TRUE(presenter.addSplashScreenForWindow(&host, false));
+    QCoreApplication::sendPostedEvents();
+    const auto* icon = host.findChild<ScaledImageView*>("iconImageView");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_FALSE(icon->image().isNull());
+    EXPECT_EQ(icon->image().pixelColor(icon->image().width() / 2, icon->image().height() / 2), QColor(Qt::red));
 }
