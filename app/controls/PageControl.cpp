@@ -60,7 +60,10 @@ void PageControl::setTimerService(platform::TimerService& timers)
 void PageControl::paintEvent(QPaintEvent* event)
 {
     drawnArray_ = array_;
-    drawnQuestion_ = QXData::shared().numberQuestion;
+    // What the cell draws with, not what the shared state says now: a repaint that comes between a change
+    // of the question and the next check still shows the old question, and the check must catch that.
+    const PageControlSliderCell* cell = dotCell();
+    drawnQuestion_ = cell ? cell->intValue() : QXData::shared().numberQuestion;
     drawnOnce_ = true;
     CellSlider::paintEvent(event);
 }

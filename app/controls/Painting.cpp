@@ -19,14 +19,9 @@ void copyFill(QPainter& painter, const QRectF& rect, const QColor& color)
 {
     if (!color.isValid() || color.alpha() == 0)
         return;
-    if (color.alpha() == 255) {
-        painter.fillRect(rect, color);
-        return;
-    }
-    const QPainter::CompositionMode mode = painter.compositionMode();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // The pixels replaced are the view's own, which start empty at every drawing; what lies under the
+    // view shows through a translucent colour. Composing as the source would mix it with black instead.
     painter.fillRect(rect, color);
-    painter.setCompositionMode(mode);
 }
 
 void fillGradient(QPainter& painter, const QPainterPath& path, const QColor& start, const QColor& end, QPointF from,

@@ -12,8 +12,9 @@ class QWidget;
 // A rectangle with both corner radii `radius` (a plain rectangle for 0).
 [[nodiscard]] QPainterPath roundedPath(const QRectF& rect, qreal radius);
 
-// A fill that replaces the pixels under it. A clear colour leaves them as they are (composing it as the
-// source would turn them black where nothing is behind).
+// A fill that replaces the view's own pixels under it. Each drawing starts with none of them, so what lies
+// under the view shows through a translucent colour and a clear colour leaves it as it is (composing the
+// colour as the source would mix it with black).
 void copyFill(QPainter& painter, const QRectF& rect, const QColor& color);
 
 // A two-colour linear gradient from `start` at the edge `from` to `end` at the edge `to`, filling `path`.

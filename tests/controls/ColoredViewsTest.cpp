@@ -92,6 +92,18 @@ TEST(ColorView, ClearDefaultLeavesTheGroundAndCornersFollowTheRadius)
     EXPECT_PIXEL(image, 50, 30, QColor(200, 0, 0));
 }
 
+TEST(ColorView, TranslucentColourLiesOverWhatIsUnderLikeAClearOneLeavesIt)
+{
+    // The view's own pixels are replaced; whatever lies under the view shows through a translucent colour
+    // as it shows through a clear one, instead of turning dark.
+    Ground ground({100, 60});
+    auto* view = new ColorView(&ground.widget);
+    view->setGeometry(0, 0, 100, 60);
+    view->setColor(QColor(255, 0, 0, 128));
+    const QImage image = pixels::grab(ground.widget);
+    EXPECT_PIXEL(image, 50, 30, QColor(128, 100, 0));
+}
+
 TEST(ColorView, ShadowColourMakesTheLayerAndAShadowThreeDown)
 {
     ColorView view;

@@ -237,3 +237,34 @@ TEST(PageControl, WatchEndsWithTheRow)
     EXPECT_EQ(timers.pendingCount(), 0);
     timers.advance(1000);
 }
+
+TEST(PageControl, ARepaintBeforeTheCheckDoesNotHideTheNewQuestionOnScreen)
+{
+    platform::VirtualTimerService timers;
+    const QColor open(200, 40, 40), current(40, 200, 40);
+    QXData::shared().numberQuestion = 0;
+    PageControl control;
+    control.setTimerService(timers);
+    control.resize(200, 20);
+    control.setNumberOfTickMarks(4);
+    control.setMaxValue(3);
+    control.setBlat();
+    control.dotCell()->setDefaultColor(open);
+    control.dotCell()->setSelectedColor(current);
+    control.show();
+    settle();
+
+    // The next question comes on screen and something else repaints the row before the watch looks.
+    QXData::shared().numberQuestion = 2;
+    control.repaint();
+    timers.advance(PageControl::kWatchIntervalMs);
+    settle();
+
+    EXPECT_EQ(control.dotCell()->intValue(), 2);
+    const auto dots = control.dotCell()->layoutDots(4, QSizeF(control.size()));
+    const QImage image = pixels::grab(control);
+    const QPoint first = dots[0].rect.center().toPoint();
+    const QPoint third = dots[2].rect.center().toPoint();
+    EXPECT_PIXEL(image, first.x(), first.y(), open);
+    EXPECT_PIXEL(image, third.x(), third.y(), current);
+}
