@@ -18,9 +18,13 @@
 #include <QNetworkReply>
 #include <QSaveFile>
 
+#include <QCoreApplication>
+
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
+#include <mutex>
 
 namespace brevalo {
 
@@ -61,6 +65,19 @@ QString withoutTrailingSlash(QString text)
     return text;
 }
 
+// Set when the application starts to quit: a thread waiting for a name look-up stops waiting, so that
+// the end of the program (which waits for the thread pool) is not held up by a slow network.
+std::atomic<bool> applicationQuitting{false};
+
+void watchForQuit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (auto* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { applicationQuitting = true; });
+    });
+}
+
 }  // namespace
 
 AdsDownloader::AdsDownloader() : AdsDownloader(Environment{}) {}
@@ -69,6 +86,7 @@ AdsDownloader::AdsDownloader(Environment environment)
     : env_(completed(std::move(environment))),
       cache_(env_.cacheFolder + u'/' + QLatin1String(CacheFolder::kSavedAdsName))
 {
+    watchForQuit();
     downloadJSONWithComplitionBlock();
 }
 
@@ -354,8 +372,11 @@ QString AdsDownloader::appNameFromMarketLink(const QString& link, bool isWeb)
         }
         self->lookUpAppName(link, isWeb, [answer](const QString& found) { answer->set_value(found); });
     }, Qt::QueuedConnection);
-    if (future.wait_for(std::chrono::milliseconds(Network::kTransferTimeoutMs + 5000)) != std::future_status::ready)
-        return Catalogue::displayName(std::nullopt, isWeb);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Network::kTransferTimeoutMs + 5000);
+    while (future.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        if (applicationQuitting || std::chrono::steady_clock::now() >= deadline)
+            return Catalogue::displayName(std::nullopt, isWeb);
+    }
     return future.get();
 }
 

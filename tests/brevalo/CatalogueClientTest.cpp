@@ -9,6 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QThreadPool>
+#include <QTimer>
+
+#include "TestEnv.h"
+
+#include <atomic>
 
 using adstest::CatalogueWorld;
 using brevalo::AdsDownloader;
@@ -330,4 +336,36 @@ TEST(CatalogueClient, OfflineTheCacheIsTheCatalogue)
     world.clock.advance(AdsDownloader::kNamesPendingRetryMs * 4);
     EXPECT_EQ(world.clock.pendingCount(), 1);
     EXPECT_EQ(world.server.requestCount(), 0);
+}
+
+// A name look-up waited for on a worker thread must not hold up the end of the program: the program
+// waits for its worker threads when it ends.
+TESTENV_CHILD(quitDuringAHangingLookUp)
+{
+    adstest::CatalogueWorld world;
+    world.server.setHandler([](const LoopbackHttpServer::Request& request) {
+        return request.target.startsWith("/lookup") ? LoopbackHttpServer::Reply::hang()
+                                                    : LoopbackHttpServer::Reply::withStatus(500);
+    });
+    auto client = world.makeClient();
+    std::atomic<bool> started{false};
+    QThreadPool::globalInstance()->start([&client, &started] {
+        started = true;
+        (void)client->appNameFromMarketLink(QStringLiteral("/app/id42"), false);
+    });
+    QTimer::singleShot(0, [&] {
+        adstest::spinUntil([&] { return started && world.countRequests("/lookup") > 0; });
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    QThreadPool::globalInstance()->waitForDone();
+    return 0;
+}
+
+TEST(CatalogueClient, QuittingDoesNotWaitForAHangingLookUp)
+{
+    // Without giving up at quit, the look-up would hold the child for 35 s.
+    const testenv::ChildResult child = testenv::runChild(QStringLiteral("quitDuringAHangingLookUp"), {}, 20000);
+    EXPECT_FALSE(child.crashed) << "the child was still waiting when it was stopped";
+    EXPECT_EQ(child.exitCode, 0) << child.err.toStdString();
 }
