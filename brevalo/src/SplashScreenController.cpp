@@ -105,7 +105,7 @@ SplashScreenController::SplashScreenController(QWidget* window, bool isUnityWind
 
     QPointer<SplashScreenController> self(this);
     platform::MainQueue::async([self] {
-        if (self && !self->iconSet_)
+        if (self && self->view_ && !self->iconSet_)
             self->iconImageView_->setImage(appIcon());
     });
     placeView();
@@ -195,6 +195,8 @@ void SplashScreenController::setTopInset(double inset)
 
 void SplashScreenController::setIcon(const QImage& icon)
 {
+    if (!view_)
+        return;  // the window took the view with it
     // A new controller is handed "no icon" when the host set none; the application's icon is then due.
     iconSet_ = !icon.isNull();
     iconImageView_->setImage(icon);
@@ -202,73 +204,99 @@ void SplashScreenController::setIcon(const QImage& icon)
 
 void SplashScreenController::setTextColor(const QColor& color)
 {
+    if (!view_)
+        return;  // the window took the view with it
     setTextColorOf(lablesView_->textCommentFieldFirst, color);
     setTextColorOf(lablesView_->textCommentFieldSecond, color);
 }
 
 void SplashScreenController::setBackgroundColor(const QColor& color)
 {
+    if (!view_)
+        return;  // the window took the view with it
     view_->setColor(color);
 }
 
 void SplashScreenController::setBackgroundImage(const QImage& image)
 {
+    if (!view_)
+        return;  // the window took the view with it
     bgImage_->setImage(image);
 }
 
 void SplashScreenController::setBackgroundImageScaling(unsigned int scaling)
 {
+    if (!view_)
+        return;  // the window took the view with it
     bgImage_->setImageScaling(scaling);
 }
 
 void SplashScreenController::setTimerTextColor(const QColor& color)
 {
+    if (!view_)
+        return;  // the window took the view with it
     setTextColorOf(lablesView_->timeLabel, color);
     setTextColorOf(timeVideoLabel_, color);
 }
 
 void SplashScreenController::setTimerBackgroundColor(const QColor& color)
 {
+    if (!view_)
+        return;  // the window took the view with it
     for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
         ring->setBackgroundColor(color);
 }
 
 void SplashScreenController::setTimerBorderColor(const QColor& color)
 {
+    if (!view_)
+        return;  // the window took the view with it
     for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
         ring->setBackgroundProgressColor(color);
 }
 
 void SplashScreenController::setTimerProgressColor(const QColor& color)
 {
+    if (!view_)
+        return;  // the window took the view with it
     for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
         ring->setProgressColor(color);
 }
 
 void SplashScreenController::setTimerBorderWidth(double width)
 {
+    if (!view_)
+        return;  // the window took the view with it
     for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
         ring->setWidthBorder(width);
 }
 
 void SplashScreenController::setTimerProgressWidth(double width)
 {
+    if (!view_)
+        return;  // the window took the view with it
     for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
         ring->setWidthProgress(width);
 }
 
 void SplashScreenController::setTimerText(const QString& text)
 {
+    if (!view_)
+        return;  // the window took the view with it
     lablesView_->timeLabel->setText(text);
 }
 
 void SplashScreenController::setVideoTimerText(const QString& text)
 {
+    if (!view_)
+        return;  // the window took the view with it
     timeVideoLabel_->setText(text);
 }
 
 void SplashScreenController::setMuted(bool muted)
 {
+    if (!view_)
+        return;  // the window took the view with it
     muted_ = muted;
     soundButton_->setChecked(muted);
     if (player_ && player_->status() != VideoPlayer::Status::Unknown)
@@ -279,6 +307,8 @@ void SplashScreenController::setMuted(bool muted)
 
 void SplashScreenController::swapViewForState(int state)
 {
+    if (!view_)
+        return;  // the window took the view with it
     if (state < SplashViewStateStart || state > SplashViewStateEnd || !view_)
         return;
     const bool start = state == SplashViewStateStart;
@@ -310,6 +340,8 @@ void SplashScreenController::showStartScreen()
 {
     if (deferredToMainThread(&SplashScreenController::showStartScreen))
         return;
+    if (!view_)
+        return;  // the window took the view with it
     canShowEnd_ = true;
     // The window keeps its size while the splash covers it; `hide` gives back what was there.
     if (window_) {
@@ -328,6 +360,8 @@ void SplashScreenController::showVideo()
 {
     if (deferredToMainThread(&SplashScreenController::showVideo))
         return;
+    if (!view_)
+        return;  // the window took the view with it
     canShowEnd_ = false;
     videoEnded_ = false;
     releasePlayer();
@@ -355,6 +389,8 @@ void SplashScreenController::showVideo()
 
 void SplashScreenController::videoDidEnd()
 {
+    if (!view_)
+        return;  // the window took the view with it
     canShowEnd_ = true;
     videoEnded_ = true;
     if (output_)
@@ -365,6 +401,8 @@ void SplashScreenController::showEndScreen()
 {
     if (deferredToMainThread(&SplashScreenController::showEndScreen))
         return;
+    if (!view_)
+        return;  // the window took the view with it
     if (canShowEnd_) {
         if (!interstitialUrl_.isEmpty())
             interstitialImage_->setImage(QImage(interstitialUrl_.toLocalFile()));
@@ -387,10 +425,11 @@ void SplashScreenController::hide()
         window_->setMaximumSize(oldMaximumSize_);
     }
     changedWindow_ = false;
+    if (!view_)
+        return;
     for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
         ring->stop();
-    if (view_)
-        view_->hide();
+    view_->hide();
 }
 
 void SplashScreenController::removeFromWindow()
@@ -416,22 +455,30 @@ void SplashScreenController::releasePlayer()
 
 void SplashScreenController::startTimerViewFromSec(int fromSec, int endSec)
 {
+    if (!view_)
+        return;  // the window took the view with it
     lablesView_->timeProgressView->startTimerFromSec(float(fromSec), float(endSec));
 }
 
 void SplashScreenController::startVideoTimerViewFromSec(int fromSec, int endSec)
 {
+    if (!view_)
+        return;  // the window took the view with it
     videoProgressView_->startTimerFromSec(float(fromSec), float(endSec));
 }
 
 void SplashScreenController::pauseShow()
 {
+    if (!view_)
+        return;  // the window took the view with it
     for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
         ring->stop();
 }
 
 void SplashScreenController::continueShow()
 {
+    if (!view_)
+        return;  // the window took the view with it
     for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
         ring->complite();
 }
@@ -467,6 +514,8 @@ void SplashScreenController::soundOnOff(bool muted)
 
 void SplashScreenController::goToURLForBanner()
 {
+    if (!view_)
+        return;  // the window took the view with it
     const bool counts = !splashScreenPlayerView_->isHidden() || !interstitialImage_->isHidden() ||
                         !closeButton_->isHidden();
     if (counts && output_)

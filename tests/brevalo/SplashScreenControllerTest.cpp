@@ -309,3 +309,40 @@ TEST(RegisteredSplashScreen, ShowsTheApplicationIconWhenTheHostSetsNone)
     ASSERT_FALSE(icon->image().isNull());
     EXPECT_EQ(icon->image().pixelColor(icon->image().width() / 2, icon->image().height() / 2), QColor(Qt::red));
 }
+
+// The host may delete its window without removing it first; whatever the presenter still asks of the
+// controller afterwards must do nothing.
+TEST(SplashScreenControllerAlone, AWindowDeletedDuringAShowLeavesTheControllerHarmless)
+{
+    platform::VirtualTimerService clock;
+    QStringList playerLog;
+    Services services;
+    services.timers = &clock;
+    services.makeVideoPlayer = [&playerLog] { return std::make_unique<FakeVideoPlayer>(playerLog); };
+    auto* window = new QMainWindow;
+    window->setCentralWidget(new QWidget);
+    window->resize(800, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    SplashScreenController controller(window, false, services);
+    controller.showStartScreen();
+    controller.startTimerViewFromSec(0, 10);
+    ASSERT_NE(controller.view(), nullptr);
+
+    delete window;
+    EXPECT_EQ(controller.view(), nullptr);
+    controller.pauseShow();
+    controller.continueShow();
+    controller.setTextColor(Qt::red);
+    controller.setMuted(true);
+    controller.showVideo();
+    controller.startVideoTimerViewFromSec(0, 5);
+    controller.pauseShowVideo();
+    controller.continueShowVideo();
+    controller.showEndScreen();
+    controller.hide();
+    controller.removeFromWindow();
+    clock.advance(20'000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller.view(), nullptr);
+}
