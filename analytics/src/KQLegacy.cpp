@@ -6,8 +6,14 @@ void KQAnalyticsCollector::setAnalyticsCollectorDelegate(std::shared_ptr<VQAnaly
 {
     C::setAnalyticsCollectorDelegate(std::move(delegate));
 }
-void KQTypedEvents::buttonClickWithName(const OptionalText& name) { C::buttonClickWithName(name); }
-void KQTypedEvents::sceneStartWithName(const OptionalText& name, qint64 id) { C::sceneStartWithId(id, name); }
+void KQTypedEvents::buttonClickWithName(const OptionalText& name)
+{
+    C::buttonClickWithName(name);
+}
+void KQTypedEvents::sceneStartWithName(const OptionalText& name, qint64 id)
+{
+    C::sceneStartWithId(id, name);
+}
 void KQTypedEvents::levelStartWithName(const OptionalText& name, const OptionalText& mode)
 {
     C::levelStartWithName(name, mode);
@@ -28,18 +34,30 @@ void KQTypedEvents::lootConsumeWithName(const OptionalText& name, qint64 volume,
 {
     C::lootConsumeWithName(name, volume, target);
 }
-void KQTypedEvents::gameOverWithMode(const OptionalText& mode) { C::gameOverWithMode(mode); }
-void KQAnalyticsCollector::logEvent(const OptionalText& name) { C::logEvent(name); }
+void KQTypedEvents::gameOverWithMode(const OptionalText& mode)
+{
+    C::gameOverWithMode(mode);
+}
+void KQAnalyticsCollector::logEvent(const OptionalText& name)
+{
+    C::logEvent(name);
+}
 void KQAnalyticsCollector::logEvent(const OptionalText& name, const OptionalMap& parameters)
 {
     C::logEvent(name, parameters);
 }
-void KQAnalyticsCollector::logTimedEvent(const OptionalText& name) { C::logTimedEvent(name); }
+void KQAnalyticsCollector::logTimedEvent(const OptionalText& name)
+{
+    C::logTimedEvent(name);
+}
 void KQAnalyticsCollector::logTimedEvent(const OptionalText& name, const OptionalMap& parameters)
 {
     C::logTimedEvent(name, parameters);
 }
-void KQAnalyticsCollector::endTimedEvent(const OptionalText& name) { C::endTimedEvent(name); }
+void KQAnalyticsCollector::endTimedEvent(const OptionalText& name)
+{
+    C::endTimedEvent(name);
+}
 void KQAnalyticsCollector::custom(const OptionalMap& parameters)
 {
     C::customEvent(QStringLiteral("custom"), parameters);

@@ -69,9 +69,9 @@ void Tallyvane::resetAppId()
 void Tallyvane::setBackgroundSessionEnabled(bool enabled)
 {
     backgroundSessions = enabled;
-    platform::NotificationCenter::defaultCenter().post(enabled
-                                                           ? QStringLiteral("KQAnalyticsNeedEnableBackgroundSessionNotification")
-                                                           : QStringLiteral("KQAnalyticsNeedDisableBackgroundSessionNotification"));
+    platform::NotificationCenter::defaultCenter().post(
+        enabled ? QStringLiteral("KQAnalyticsNeedEnableBackgroundSessionNotification")
+                : QStringLiteral("KQAnalyticsNeedDisableBackgroundSessionNotification"));
 }
 
 bool Tallyvane::backgroundSessionEnabled()
@@ -85,8 +85,9 @@ void Tallyvane::stopSession()
     if (!manager.isInBackground() || !backgroundSessionEnabled())
         return;
     if (manager.isForceStopSessionInBackground()) {
-        tallyvane::log::line(QStringLiteral("Tallyvane: stopSession was called already, to use it again you must start new "
-                                            "session by moving an app to active state!"));
+        tallyvane::log::line(
+            QStringLiteral("Tallyvane: stopSession was called already, to use it again you must start new "
+                           "session by moving an app to active state!"));
         return;
     }
     auto& center = platform::NotificationCenter::defaultCenter();

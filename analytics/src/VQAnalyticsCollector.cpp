@@ -69,8 +69,7 @@ void record(const QString& storedName, const OptionalMap& parameters)
     record(storedName, parameters, VQSessionManager::sharedManager().currentSession());
 }
 
-template <typename Call>
-void tellDelegate(Call call)
+template <typename Call> void tellDelegate(Call call)
 {
     if (auto target = currentDelegate())
         call(*target);
@@ -268,9 +267,10 @@ void VQAnalyticsCollector::sessionEnd()
     QList<VQSSID> active = db.ssidDataAccess().allSSIDWithStatus(VQSessionStatusActive, work);
     active.removeIf([&](const VQSSID& r) { return r.name != current; });
     if (active.size() != 1)
-        TV_WARN(QStringLiteral("Session inconsistency! Application must have one active session with current session id "
-                               "only but has %1")
-                    .arg(active.size()));
+        TV_WARN(
+            QStringLiteral("Session inconsistency! Application must have one active session with current session id "
+                           "only but has %1")
+                .arg(active.size()));
 
     QList<VQEvent> ends;
     for (const VQEvent& event : db.eventDataAccess().eventsForSSIDString(current, work)) {
@@ -295,8 +295,8 @@ void VQAnalyticsCollector::sessionEnd()
     const int type = manager.isInBackground() && Tallyvane::backgroundSessionEnabled() ? 1 : 0;
     const QVariantMap parameters{{QStringLiteral("time_on"), timeOn}, {QStringLiteral("type"), type}};
 
-    VQEvent event = ends.isEmpty() ? VQEventBuilder::createEvent(QLatin1String(SESSION_END), parameters, current)
-                                   : ends.first();
+    VQEvent event =
+        ends.isEmpty() ? VQEventBuilder::createEvent(QLatin1String(SESSION_END), parameters, current) : ends.first();
     if (!ends.isEmpty())
         event.body = VQEventBuilder::createEventBody(QLatin1String(SESSION_END), parameters);
     db.eventDataAccess().saveEvent(event, work);

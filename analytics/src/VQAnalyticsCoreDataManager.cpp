@@ -26,7 +26,8 @@ namespace {
 std::mutex folderNameMutex;
 QString customFolderName;
 
-constexpr QFileDevice::Permissions privateFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions privateFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 const char* const schema[] = {
@@ -166,7 +167,8 @@ QString VQAnalyticsCoreDataManager::dbFilePath()
     const QString folder = base + u'/' + storeFolderName();
     if (!QFileInfo(folder).isDir()) {
         if (!QDir().mkpath(folder))
-            TV_WARN(QStringLiteral("Wasn't able to create dir %1 %2").arg(folder, QStringLiteral("could not create the folder")));
+            TV_WARN(QStringLiteral("Wasn't able to create dir %1 %2")
+                        .arg(folder, QStringLiteral("could not create the folder")));
     }
     if (QFileInfo(folder).isDir())
         QFile::setPermissions(folder, privateFolder);
@@ -240,10 +242,12 @@ void VQAnalyticsCoreDataManager::moveAsideLocked()
             QFile::rename(path_ + QLatin1String(suffix), aside + QLatin1String(suffix));
     }
     if (moved)
-        tallyvane::log::line(QStringLiteral("Tallyvane: the store %1 is damaged; it was moved to %2 and a new store was made")
-                                 .arg(path_, aside));
+        tallyvane::log::line(
+            QStringLiteral("Tallyvane: the store %1 is damaged; it was moved to %2 and a new store was made")
+                .arg(path_, aside));
     else
-        tallyvane::log::line(QStringLiteral("Tallyvane: the store %1 is damaged and could not be moved aside").arg(path_));
+        tallyvane::log::line(
+            QStringLiteral("Tallyvane: the store %1 is damaged and could not be moved aside").arg(path_));
 }
 
 Connection* VQAnalyticsCoreDataManager::openConnection()
@@ -288,7 +292,8 @@ Connection* VQAnalyticsCoreDataManager::openConnection()
             moveAsideLocked();
             continue;
         }
-        TV_WARN(QStringLiteral("error add persistent store for url %1 %2").arg(QUrl::fromLocalFile(path_).toString(), error));
+        TV_WARN(QStringLiteral("error add persistent store for url %1 %2")
+                    .arg(QUrl::fromLocalFile(path_).toString(), error));
         return nullptr;
     }
     return nullptr;

@@ -140,7 +140,8 @@ void VQAnalyticsSSIDDataAccessDefault::setStatus(const QString& ssid, int status
     QString error;
     if (!records.isEmpty()) {
         if (records.size() > 1)
-            TV_WARN(QStringLiteral("Internal Inconsistency. SSID object for any ssid id should be only one at whole application"));
+            TV_WARN(QStringLiteral(
+                "Internal Inconsistency. SSID object for any ssid id should be only one at whole application"));
         SqlQuery update(context, "UPDATE VQSSID SET status = ?1, changeStatusTime = ?2 WHERE id = ?3");
         ok = update.bind(1, qint64(status)).bind(2, now).bind(3, records.first().objectId).exec();
         error = update.error();

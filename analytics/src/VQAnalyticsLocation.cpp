@@ -22,9 +22,7 @@ bool VQAnalyticsLocation::startMonitoringIfHavePermission()
     return false;  // no location service grants access here, and the library never asks
 }
 
-void VQAnalyticsLocation::startMonitoring()
-{
-}
+void VQAnalyticsLocation::startMonitoring() {}
 
 void VQAnalyticsLocation::didUpdateLocation(double latitude, double longitude, double horizontalAccuracy,
                                             double verticalAccuracy, double altitude)

@@ -49,8 +49,10 @@ void VQReachability::startNotifier()
     if (!ensureBackend())
         return;
     auto post = [] {
-        platform::MainQueue::async(
-            [] { platform::NotificationCenter::defaultCenter().post(QLatin1String(kTallyvaneReachabilityChangedNotification)); });
+        platform::MainQueue::async([] {
+            platform::NotificationCenter::defaultCenter().post(
+                QLatin1String(kTallyvaneReachabilityChangedNotification));
+        });
     };
     QNetworkInformation* info = QNetworkInformation::instance();
     connect(info, &QNetworkInformation::reachabilityChanged, this, post);

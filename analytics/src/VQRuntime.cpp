@@ -58,7 +58,6 @@ void VQRuntime::after(qint64 delayMs, std::function<void()> block)
         return;
     }
     // Timer services belong to the GUI thread, so the scheduling itself is handed there.
-    platform::MainQueue::async([delayMs, block = std::move(block)]() mutable {
-        VQRuntime::timers().schedule(delayMs, std::move(block));
-    });
+    platform::MainQueue::async(
+        [delayMs, block = std::move(block)]() mutable { VQRuntime::timers().schedule(delayMs, std::move(block)); });
 }

@@ -71,7 +71,8 @@ void VQSessionManager::setup()
                        [this](const auto&) { applicationDidEnterBackgroundManual(); });
     center.addObserver(this, QLatin1String(NSWindowDidResignKeyNotification), [this](const auto&) { loseActive(); });
     center.addObserver(this, QLatin1String(NSWindowDidBecomeKeyNotification), [this](const auto&) { regainActive(); });
-    center.addObserver(this, QLatin1String(NSApplicationWillTerminateNotification), [this](const auto&) { loseActive(); });
+    center.addObserver(this, QLatin1String(NSApplicationWillTerminateNotification),
+                       [this](const auto&) { loseActive(); });
     platform::installWindowNotifications();
 }
 
@@ -124,7 +125,8 @@ void VQSessionManager::startTimer()
 {
     if (timer_ != 0)
         return;
-    timer_ = VQRuntime::timers().schedule(5000, [this] { endSessionEvent(); }, true);
+    timer_ = VQRuntime::timers().schedule(
+        5000, [this] { endSessionEvent(); }, true);
 }
 
 void VQSessionManager::applicationDidFinishLaunching()
@@ -168,14 +170,15 @@ void VQSessionManager::resetAndSendCurrentActiveSession()
             return;
         }
         if (error->isLibraryError(100) || error->isLibraryError(99)) {
-            tallyvane::log::line(
-                QStringLiteral("Tallyvane: Wasn't able to send last active session, error:%1").arg(error->description()));
+            tallyvane::log::line(QStringLiteral("Tallyvane: Wasn't able to send last active session, error:%1")
+                                     .arg(error->description()));
             emit closedSessionUploadFinished(old, false);
             return;
         }
-        tallyvane::log::line(QStringLiteral("Tallyvane: Wasn't able to send last active session, will try again one more "
-                                            "time, error:%1")
-                                 .arg(error->description()));
+        tallyvane::log::line(
+            QStringLiteral("Tallyvane: Wasn't able to send last active session, will try again one more "
+                           "time, error:%1")
+                .arg(error->description()));
         VQRuntime::after(10000, [this, old] {
             QThreadPool::globalInstance()->start([this, old] {
                 sendSession(old, [this, old](const std::optional<VQUploadError>& again) {
@@ -220,8 +223,8 @@ void VQSessionManager::applicationDidEnterBackgroundManual()
     const QString old = resetCurrentActiveSession();
     sendSession(old, [](const std::optional<VQUploadError>& error) {
         if (error)
-            tallyvane::log::line(
-                QStringLiteral("Tallyvane: an error occurred at sending last active session %1").arg(error->description()));
+            tallyvane::log::line(QStringLiteral("Tallyvane: an error occurred at sending last active session %1")
+                                     .arg(error->description()));
     });
     sendStartEvents();
     if (isInBackground())

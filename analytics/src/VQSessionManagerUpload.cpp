@@ -72,7 +72,8 @@ std::optional<VQSessionRequest> VQSessionManager::createRequestWithSession(const
             tallyvane::log::line(QStringLiteral("Tallyvane: %1").arg(reason));
             if (error)
                 *error = tallyvaneError(99, QStringLiteral("Was not able to create request for session %1 because of "
-                                                           "a store failure").arg(session));
+                                                           "a store failure")
+                                                .arg(session));
             return std::nullopt;
         }
         setInFlight(session, true);
@@ -96,7 +97,8 @@ void VQSessionManager::sendSession(const QString& session,
         if (!failure || failure->isLibraryError(100))
             deleteSentEvents(request);
         else
-            VQAnalyticsDBManager::sharedManager().ssidDataAccess().saveOrUpdateSSID(request.session, VQSessionStatusDone);
+            VQAnalyticsDBManager::sharedManager().ssidDataAccess().saveOrUpdateSSID(request.session,
+                                                                                    VQSessionStatusDone);
         setInFlight(request.session, false);
         if (completion)
             completion(failure);
@@ -116,7 +118,8 @@ void VQSessionManager::startSendAllInactiveSessions()
 
 void VQSessionManager::scheduleNextPass(qint64 delayMs)
 {
-    VQRuntime::after(delayMs, [this] { VQAnalyticsQueue::addTaskOnSerialQueue([this] { sendAllInactiveSessions(); }); });
+    VQRuntime::after(delayMs,
+                     [this] { VQAnalyticsQueue::addTaskOnSerialQueue([this] { sendAllInactiveSessions(); }); });
 }
 
 void VQSessionManager::endResendLoop()
@@ -147,8 +150,9 @@ void VQSessionManager::sendAllInactiveSessions()
         } else if (error->isLibraryError(100)) {
             scheduleNextPass(60000);
         } else {
-            tallyvane::log::line(QStringLiteral("Tallyvane: error while sending old session, will repeat in %1 reason %2")
-                                     .arg(QString::asprintf("%f", 60.0), error->description()));
+            tallyvane::log::line(
+                QStringLiteral("Tallyvane: error while sending old session, will repeat in %1 reason %2")
+                    .arg(QString::asprintf("%f", 60.0), error->description()));
             scheduleNextPass(60000);
         }
     });
@@ -163,19 +167,21 @@ void VQSessionManager::resetAllInactiveSessions()
     for (const VQSSID& record : records.allSSIDWithStatus(VQSessionStatusSending, work)) {
         // A request still out in this process is not a leftover of an earlier run.
         if (now - double(record.changeStatusSeconds()) > 30.0 && !isInFlight(record.name)) {
-            tallyvane::log::line(QStringLiteral("Tallyvane: session %1 with sending state but time is out for, will reset "
-                                                "to done one, it might occurr when app exited unexpectedly when session "
-                                                "was sending")
-                                     .arg(record.name));
+            tallyvane::log::line(
+                QStringLiteral("Tallyvane: session %1 with sending state but time is out for, will reset "
+                               "to done one, it might occurr when app exited unexpectedly when session "
+                               "was sending")
+                    .arg(record.name));
             records.setStatus(record.name, VQSessionStatusDone, work);
         }
     }
     for (const VQSSID& record : records.allSSIDWithStatus(VQSessionStatusActive, work)) {
         if (record.name != current) {
-            tallyvane::log::line(QStringLiteral("Tallyvane: session %1 with active state but it's not current session, will "
-                                                "reset to done one, it might occurr when app exited unexpectedly when "
-                                                "session was active")
-                                     .arg(record.name));
+            tallyvane::log::line(
+                QStringLiteral("Tallyvane: session %1 with active state but it's not current session, will "
+                               "reset to done one, it might occurr when app exited unexpectedly when "
+                               "session was active")
+                    .arg(record.name));
             records.setStatus(record.name, VQSessionStatusDone, work);
         }
     }
@@ -187,7 +193,8 @@ void VQSessionManager::resetAllInactiveSessions()
 std::optional<QString> VQSessionManager::getOldestDoneSession()
 {
     VQUnitOfWork work = VQAnalyticsCoreDataManager::sharedManager().managedObjectContext();
-    QList<VQSSID> done = VQAnalyticsDBManager::sharedManager().ssidDataAccess().allSSIDWithStatus(VQSessionStatusDone, work);
+    QList<VQSSID> done =
+        VQAnalyticsDBManager::sharedManager().ssidDataAccess().allSSIDWithStatus(VQSessionStatusDone, work);
     if (done.isEmpty())
         return std::nullopt;
     std::stable_sort(done.begin(), done.end(), [](const VQSSID& a, const VQSSID& b) {

@@ -82,16 +82,19 @@ std::optional<VQSessionRequest> VQSessionRequestBuilder::buildRequestForSession(
 
     const QList<VQSSID> records = db.ssidDataAccess().ssidWithName(session, context);
     if (records.isEmpty())
-        return fail(QStringLiteral("Was not able to create request for session %1 because have no such session in db").arg(session));
+        return fail(QStringLiteral("Was not able to create request for session %1 because have no such session in db")
+                        .arg(session));
     switch (records.first().status) {
     case VQSessionStatusActive:
         return fail(QStringLiteral("Was not able to create request for session %1 because of active yet").arg(session));
     case VQSessionStatusSending:
-        return fail(QStringLiteral("Was not able to create request for session %1 because of sending already").arg(session));
+        return fail(
+            QStringLiteral("Was not able to create request for session %1 because of sending already").arg(session));
     case VQSessionStatusDone:
         break;
     default:
-        return fail(QStringLiteral("Was not able to create request for session %1 because session has unknown status").arg(session));
+        return fail(QStringLiteral("Was not able to create request for session %1 because session has unknown status")
+                        .arg(session));
     }
 
     const QList<VQEvent> events = db.eventDataAccess().eventsForSSIDString(session, context);
@@ -108,7 +111,8 @@ std::optional<VQSessionRequest> VQSessionRequestBuilder::buildRequestForSession(
         if (isJsonObject(event.body))
             bodies.append(event.body.toUtf8());
         else
-            tallyvane::log::line(QStringLiteral("Tallyvane: an event of session %1 is not a JSON object and is left out").arg(session));
+            tallyvane::log::line(
+                QStringLiteral("Tallyvane: an event of session %1 is not a JSON object and is left out").arg(session));
     }
     const QString url = VQAnalyticsConfig::sharedConfig().url();
     VQSessionRequest request = initSessionRequest(toJsonArrayString(bodies), session, url);

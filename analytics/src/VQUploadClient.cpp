@@ -46,7 +46,8 @@ VQUploadClient::VQUploadClient()
     thread_->setObjectName(QStringLiteral("tallyvane-network"));
     moveToThread(thread_);
     thread_->start();
-    QMetaObject::invokeMethod(this, [this] { network_ = new QNetworkAccessManager(this); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { network_ = new QNetworkAccessManager(this); }, Qt::BlockingQueuedConnection);
     if (auto* app = QCoreApplication::instance()) {
         // Stop the network thread before the application object goes; a request still out is sent again
         // by a later resend pass.
@@ -60,8 +61,9 @@ VQUploadClient::VQUploadClient()
 void VQUploadClient::send(const VQSessionRequest& request,
                           std::function<void(const std::optional<VQUploadError>&)> completion)
 {
-    QMetaObject::invokeMethod(this, [this, request, completion = std::move(completion)] { sendOnThread(request, completion); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, request, completion = std::move(completion)] { sendOnThread(request, completion); },
+        Qt::QueuedConnection);
 }
 
 void VQUploadClient::sendOnThread(const VQSessionRequest& request,
@@ -100,7 +102,9 @@ void VQUploadClient::sendOnThread(const VQSessionRequest& request,
                 return;
             }
             if (code == 400) {
-                TV_WARN(QStringLiteral("request:'%1' http:'%2' response:'%2' error:'(null)'").arg(describe(request)).arg(code));
+                TV_WARN(QStringLiteral("request:'%1' http:'%2' response:'%2' error:'(null)'")
+                            .arg(describe(request))
+                            .arg(code));
                 completion(tallyvaneError(
                     100, QStringLiteral("status code %1 reason - bad formatted request at url path %2. Will remove bad "
                                         "session data")
@@ -119,5 +123,6 @@ void VQSessionRequest::sendAsync(std::function<void(const std::optional<VQUpload
 {
     if (!completion)
         TV_WARN(QStringLiteral("Completion block must be provided"));
-    VQUploadClient::shared().send(*this, completion ? std::move(completion) : [](const auto&) {});
+    VQUploadClient::shared().send(
+        *this, completion ? std::move(completion) : [](const auto&) {});
 }

@@ -30,8 +30,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioPlayer> AudioBackend::openData(const QByteArray& data, const QString& fileTypeHint,
-                                                    AudioUse use, QString* error)
+std::unique_ptr<AudioPlayer> AudioBackend::openData(const QByteArray& data, const QString& fileTypeHint, AudioUse use,
+                                                    QString* error)
 {
     QString suffix = fileTypeHint;
     if (suffix.startsWith(u'.'))

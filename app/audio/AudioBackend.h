@@ -17,8 +17,7 @@ public:
 
     // A player on the file, or null with a reason in `error` when the file cannot be played. The file
     // is opened and checked before this returns.
-    [[nodiscard]] virtual std::unique_ptr<AudioPlayer> openFile(const QString& path, AudioUse use,
-                                                                QString* error) = 0;
+    [[nodiscard]] virtual std::unique_ptr<AudioPlayer> openFile(const QString& path, AudioUse use, QString* error) = 0;
     // A player on sound data held in memory; `fileTypeHint` is an extension such as "wav". The player
     // reports no file path.
     [[nodiscard]] std::unique_ptr<AudioPlayer> openData(const QByteArray& data, const QString& fileTypeHint,

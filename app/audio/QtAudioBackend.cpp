@@ -36,7 +36,8 @@ public:
     explicit QtEffectPlayer(const QString& path) : path_(path), effect_(new QSoundEffect)
     {
         effect_->setSource(QUrl::fromLocalFile(path));
-        playingWatch_ = QObject::connect(effect_, &QSoundEffect::playingChanged, effect_, [this] { onPlayingChanged(); });
+        playingWatch_ =
+            QObject::connect(effect_, &QSoundEffect::playingChanged, effect_, [this] { onPlayingChanged(); });
         statusWatch_ = QObject::connect(effect_, &QSoundEffect::statusChanged, effect_, [this] {
             if (effect_->status() == QSoundEffect::Error)
                 playing_ = false;

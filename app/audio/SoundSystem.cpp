@@ -75,20 +75,20 @@ void SoundSystem::Play(const QString& name, const QString& ID, float volumePerce
 void SoundSystem::Play(const QString& name, const QString& ID, float volumePercent, std::shared_ptr<QObject> observer,
                        const Selector& selector)
 {
-    play(name, [&ID](const EPlayer*) { return ID; }, volumePercent, std::move(observer), selector);
+    play(
+        name, [&ID](const EPlayer*) { return ID; }, volumePercent, std::move(observer), selector);
 }
 
 void SoundSystem::Play(const QString& name, const QObject* sender)
 {
     // Asked only once the sound has started. An empty ID would be shared by every sender without one.
     const QPointer<const QObject> guard(sender);
-    play(
-        name,
-        [&guard](const EPlayer* player) {
-            const QString identifier = guard ? guard->objectName() : QString();
-            return identifier.isEmpty() ? SoundManager::GetNewID(player) : identifier;
-        },
-        100.0f, nullptr, {});
+    play(name,
+         [&guard](const EPlayer* player) {
+             const QString identifier = guard ? guard->objectName() : QString();
+             return identifier.isEmpty() ? SoundManager::GetNewID(player) : identifier;
+         },
+         100.0f, nullptr, {});
 }
 
 void SoundSystem::Mute(bool on)

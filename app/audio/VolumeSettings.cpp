@@ -5,8 +5,7 @@
 using platform::UserDefaults;
 
 VolumeSettings::VolumeSettings(const QString& prefix)
-    : borderKey_(prefix + QStringLiteral("volumeBorder")),
-      volumeKey_(prefix + QStringLiteral("currentVolume")),
+    : borderKey_(prefix + QStringLiteral("volumeBorder")), volumeKey_(prefix + QStringLiteral("currentVolume")),
       mutedKey_(prefix + QStringLiteral("isMuted"))
 {
 }

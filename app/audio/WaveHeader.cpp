@@ -77,6 +77,5 @@ std::optional<WaveFormat> readWaveFormat(const QByteArray& bytes)
 
 bool isPlayablePcm16(const WaveFormat& format)
 {
-    return format.formatTag == pcmTag && format.bitsPerSample == 16 && format.channels >= 1 &&
-           format.sampleRate > 0;
+    return format.formatTag == pcmTag && format.bitsPerSample == 16 && format.channels >= 1 && format.sampleRate > 0;
 }

@@ -47,8 +47,7 @@ public:
     [[nodiscard]] QSizeF size(const QFont& fallbackFont = QFont()) const;
     // Draws the text on one line, centred vertically in `rect` and placed horizontally by its alignment
     // (left when unset); unset attributes come from the fallbacks. Returns the rectangle the glyphs take.
-    QRectF draw(QPainter& painter, const QRectF& rect, const QFont& fallbackFont,
-                const QColor& fallbackColor) const;
+    QRectF draw(QPainter& painter, const QRectF& rect, const QFont& fallbackFont, const QColor& fallbackColor) const;
 
     friend bool operator==(const AttributedText&, const AttributedText&) = default;
 

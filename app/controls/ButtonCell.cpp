@@ -41,8 +41,8 @@ void ButtonCell::drawImage(QPainter& painter, const QRectF& frame, CellButton* v
 
 QRectF ButtonCell::drawTitle(QPainter& painter, const AttributedText& title, const QRectF& frame, CellButton* view)
 {
-    const QColor fallback = backgroundStyle_ == BackgroundStyle::dark ? QColor(Qt::white)
-                                                                      : view->palette().color(QPalette::ButtonText);
+    const QColor fallback =
+        backgroundStyle_ == BackgroundStyle::dark ? QColor(Qt::white) : view->palette().color(QPalette::ButtonText);
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF drawn = title.draw(painter, frame, view->font(), fallback);
@@ -57,7 +57,8 @@ QRectF ButtonCell::imageRect(const QRectF& frame, const CellButton* view) const
     const qreal titleWidth = view->attributedTitleWidth();
     const qreal top = frame.top() + (frame.height() - image.height()) / 2.0;
     switch (view->imagePosition()) {
-    case CellButton::ImagePosition::noImage: return {};
+    case CellButton::ImagePosition::noImage:
+        return {};
     case CellButton::ImagePosition::imageOnly:
         return {frame.left() + (frame.width() - image.width()) / 2.0, top, image.width(), image.height()};
     case CellButton::ImagePosition::imageLeft: {
@@ -78,8 +79,11 @@ QRectF ButtonCell::titleRect(const QRectF& frame, const CellButton* view) const
     const qreal titleWidth = view->attributedTitleWidth();
     const qreal groupLeft = frame.left() + (frame.width() - imageWidth - titleWidth) / 2.0;
     switch (view->imagePosition()) {
-    case CellButton::ImagePosition::imageLeft: return {groupLeft + imageWidth, frame.top(), titleWidth, frame.height()};
-    case CellButton::ImagePosition::imageRight: return {groupLeft, frame.top(), titleWidth, frame.height()};
-    default: return frame;
+    case CellButton::ImagePosition::imageLeft:
+        return {groupLeft + imageWidth, frame.top(), titleWidth, frame.height()};
+    case CellButton::ImagePosition::imageRight:
+        return {groupLeft, frame.top(), titleWidth, frame.height()};
+    default:
+        return frame;
     }
 }

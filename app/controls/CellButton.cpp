@@ -69,9 +69,15 @@ QSize CellButton::sizeHint() const
     const QSizeF title = title_.size(font());
     qreal width = 0;
     switch (imagePosition_) {
-    case ImagePosition::noImage: width = title.width(); break;
-    case ImagePosition::imageOnly: width = image.width(); break;
-    default: width = image.width() + title.width(); break;
+    case ImagePosition::noImage:
+        width = title.width();
+        break;
+    case ImagePosition::imageOnly:
+        width = image.width();
+        break;
+    default:
+        width = image.width() + title.width();
+        break;
     }
     return {qCeil(width) + 20, qCeil(qMax(image.height(), title.height())) + 8};
 }

@@ -8,7 +8,8 @@
 
 #include <cmath>
 
-PageControl::PageControl(QWidget* parent) : CellSlider(Qt::Horizontal, parent), timers_(&platform::TimerService::system())
+PageControl::PageControl(QWidget* parent)
+    : CellSlider(Qt::Horizontal, parent), timers_(&platform::TimerService::system())
 {
     setCell(new PageControlSliderCell);
     setFocusPolicy(Qt::NoFocus);
@@ -86,7 +87,8 @@ void PageControl::startWatching()
 {
     if (watchTimer_ != 0)
         return;
-    watchTimer_ = timers_->schedule(kWatchIntervalMs, [this] { checkForChanges(); }, true);
+    watchTimer_ = timers_->schedule(
+        kWatchIntervalMs, [this] { checkForChanges(); }, true);
 }
 
 void PageControl::stopWatching()

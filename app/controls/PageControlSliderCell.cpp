@@ -6,9 +6,7 @@
 #include <QPainter>
 
 PageControlSliderCell::PageControlSliderCell(QObject* parent)
-    : SliderCell(parent),
-      defaultColor_(selectedControlColor()),
-      selectedColor_(alternateSelectedControlColor()),
+    : SliderCell(parent), defaultColor_(selectedControlColor()), selectedColor_(alternateSelectedControlColor()),
       inactiveColor_(selectedControlColor())
 {
 }

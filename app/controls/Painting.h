@@ -19,8 +19,8 @@ void copyFill(QPainter& painter, const QRectF& rect, const QColor& color);
 
 // A two-colour linear gradient from `start` at the edge `from` to `end` at the edge `to`, filling `path`.
 // Skipped when either colour is invalid.
-void fillGradient(QPainter& painter, const QPainterPath& path, const QColor& start, const QColor& end,
-                  QPointF from, QPointF to);
+void fillGradient(QPainter& painter, const QPainterPath& path, const QColor& start, const QColor& end, QPointF from,
+                  QPointF to);
 
 // The view's own shadow: a drop shadow without blur at `offset` (positive y downwards), or none for an
 // unset or clear colour.

@@ -41,14 +41,16 @@ void ProgressBar::setTimerService(platform::TimerService& timers)
     invalidateTimer();
     timers_ = &timers;
     if (running)
-        timer_ = timers_->schedule(kTickMs, [this] { colorProgres(); }, true);
+        timer_ = timers_->schedule(
+            kTickMs, [this] { colorProgres(); }, true);
 }
 
 void ProgressBar::setProgres()
 {
     percent_ = -1;
     if (timer_ == 0)
-        timer_ = timers_->schedule(kTickMs, [this] { colorProgres(); }, true);
+        timer_ = timers_->schedule(
+            kTickMs, [this] { colorProgres(); }, true);
 }
 
 void ProgressBar::colorProgres()

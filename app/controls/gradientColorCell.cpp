@@ -22,8 +22,8 @@ AttributedText gradientColorCell::restyledTitle(const AttributedText& title) con
     styled.setForegroundColor(titleDefaultColor_);
     styled.setAlignment(Qt::AlignHCenter);
     styled.setShadow(AttributedString::titleShadow());
-    styled.setFont(AttributedString::fontFromBundle(QStringLiteral("BebasNeue Bold"), 19)
-                       .value_or(FontBook::systemFont(19)));
+    styled.setFont(
+        AttributedString::fontFromBundle(QStringLiteral("BebasNeue Bold"), 19).value_or(FontBook::systemFont(19)));
     return styled;
 }
 

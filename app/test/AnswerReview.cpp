@@ -8,11 +8,16 @@ namespace AnswerReview {
 ReviewColor colorOf(ReviewStyle style)
 {
     switch (style) {
-    case ReviewStyle::question: return {255, 255, 255, 255};
-    case ReviewStyle::givenAnswer: return {255, 33, 65, 255};
-    case ReviewStyle::rightAnswer: return {31, 224, 127, 255};
-    case ReviewStyle::explanation: return {255, 244, 157, 255};
-    case ReviewStyle::spacer: break;
+    case ReviewStyle::question:
+        return {255, 255, 255, 255};
+    case ReviewStyle::givenAnswer:
+        return {255, 33, 65, 255};
+    case ReviewStyle::rightAnswer:
+        return {31, 224, 127, 255};
+    case ReviewStyle::explanation:
+        return {255, 244, 157, 255};
+    case ReviewStyle::spacer:
+        break;
     }
     return {0, 0, 0, 0};
 }

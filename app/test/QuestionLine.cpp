@@ -3,12 +3,18 @@
 QString questionKindName(QuestionKind kind)
 {
     switch (kind) {
-    case QuestionKind::input: return QStringLiteral("input");
-    case QuestionKind::drag: return QStringLiteral("drag");
-    case QuestionKind::fouranswer: return QStringLiteral("fouranswer");
-    case QuestionKind::oneforfour: return QStringLiteral("oneforfour");
-    case QuestionKind::fourimage: return QStringLiteral("fourimage");
-    case QuestionKind::unusable: break;
+    case QuestionKind::input:
+        return QStringLiteral("input");
+    case QuestionKind::drag:
+        return QStringLiteral("drag");
+    case QuestionKind::fouranswer:
+        return QStringLiteral("fouranswer");
+    case QuestionKind::oneforfour:
+        return QStringLiteral("oneforfour");
+    case QuestionKind::fourimage:
+        return QStringLiteral("fourimage");
+    case QuestionKind::unusable:
+        break;
     }
     return QStringLiteral("unusable");
 }
@@ -21,12 +27,17 @@ QuestionLine::QuestionLine(const QString& raw)
 QuestionKind QuestionLine::kindOf(const QStringList& fields)
 {
     switch (fields.size()) {
-    case 4: return fields[2].contains(formSeparator) ? QuestionKind::drag : QuestionKind::input;
+    case 4:
+        return fields[2].contains(formSeparator) ? QuestionKind::drag : QuestionKind::input;
     case 6:
-    case 7: return QuestionKind::fouranswer;
-    case 8: return QuestionKind::oneforfour;
-    case 11: return QuestionKind::fourimage;
-    default: return QuestionKind::unusable;
+    case 7:
+        return QuestionKind::fouranswer;
+    case 8:
+        return QuestionKind::oneforfour;
+    case 11:
+        return QuestionKind::fourimage;
+    default:
+        return QuestionKind::unusable;
     }
 }
 

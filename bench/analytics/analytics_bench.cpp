@@ -84,7 +84,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("WordmereBench"));
-    VQAnalyticsConfig::sharedConfig().setUrl(QStringLiteral("http://127.0.0.1:1/stat/4"));  // nothing leaves the machine
+    VQAnalyticsConfig::sharedConfig().setUrl(
+        QStringLiteral("http://127.0.0.1:1/stat/4"));  // nothing leaves the machine
     Tallyvane::startSession(QStringLiteral("bench-app"));
 
     benchmark::Initialize(&argc, argv);

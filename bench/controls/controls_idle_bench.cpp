@@ -37,9 +37,8 @@ void runEventLoopFor(int ms)
 
 void BM_IdleDotRowAndFinishedBar(benchmark::State& state)
 {
-    const int seconds = qEnvironmentVariableIsSet("WORDMERE_IDLE_SECONDS")
-                            ? qEnvironmentVariableIntValue("WORDMERE_IDLE_SECONDS")
-                            : 10;
+    const int seconds =
+        qEnvironmentVariableIsSet("WORDMERE_IDLE_SECONDS") ? qEnvironmentVariableIntValue("WORDMERE_IDLE_SECONDS") : 10;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* dots = new PageControl;

@@ -40,8 +40,12 @@ public:
                 case 1:
                     lines << QStringList{key, q, "right", "w1", "w2", "w3", "An explanation.", "cat"}.join(u'§');
                     break;
-                case 2: lines << QStringList{key, q, "r", "a", "b", "c", "", "p1", "p2", "p3", "p4"}.join(u'§'); break;
-                case 3: lines << QStringList{key, q, "cat", "cat||a cat||the cat"}.join(u'§'); break;
+                case 2:
+                    lines << QStringList{key, q, "r", "a", "b", "c", "", "p1", "p2", "p3", "p4"}.join(u'§');
+                    break;
+                case 3:
+                    lines << QStringList{key, q, "cat", "cat||a cat||the cat"}.join(u'§');
+                    break;
                 default:
                     lines << QStringList{key, q, "She||is||very||happy||today", "She is very happy today"}.join(u'§');
                     break;

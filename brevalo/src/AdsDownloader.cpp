@@ -1,9 +1,9 @@
 #include "AdsDownloader.h"
 
+#include "AdsMacHelper.h"
 #include "CacheFolder.h"
 #include "Catalogue.h"
 #include "Network.h"
-#include "AdsMacHelper.h"
 
 #include <brevalo/Brevalo.h>
 #include <brevalo/BrevaloHelpers.h>
@@ -14,9 +14,9 @@
 
 #include <QEventLoop>
 #include <QFile>
-#include <QThread>
 #include <QNetworkReply>
 #include <QSaveFile>
+#include <QThread>
 
 #include <QCoreApplication>
 
@@ -94,7 +94,8 @@ AdsDownloader::~AdsDownloader()
 {
     for (auto id : {bannerNoReplyRetry_, videoNoReplyRetry_, bannerNamesRetry_, videoNamesRetry_})
         env_.timers->cancel(id);
-    for (QNetworkReply* task : {jsonTask_.data(), bannerTask_.data(), videoTask_.data(), videoInterstitialTask_.data()}) {
+    for (QNetworkReply* task :
+         {jsonTask_.data(), bannerTask_.data(), videoTask_.data(), videoInterstitialTask_.data()}) {
         if (task) {
             task->disconnect(this);
             task->abort();
@@ -254,7 +255,8 @@ void AdsDownloader::lookUpAppName(const QString& link, bool isWeb, NameCallback 
     const QUrl url = Catalogue::lookupUrl(env_.lookupBaseUrl, Catalogue::idFromMarketLink(link));
     QNetworkReply* task = url.isValid() ? Network::get(url) : nullptr;
     if (!task) {
-        platform::MainQueue::async([isWeb, done = std::move(done)] { done(Catalogue::displayName(std::nullopt, isWeb)); });
+        platform::MainQueue::async(
+            [isWeb, done = std::move(done)] { done(Catalogue::displayName(std::nullopt, isWeb)); });
         return;
     }
     connect(task, &QNetworkReply::finished, this, [task, isWeb, done = std::move(done)] {
@@ -313,8 +315,8 @@ void AdsDownloader::downloadBanner()
 
 void AdsDownloader::downloadVideo()
 {
-    if (!readyToPick({&videoTask_, &videoNoReplyRetry_, kVideoNoReplyRetryMs, &videoNamesRetry_,
-                      &AdsDownloader::downloadVideo}))
+    if (!readyToPick(
+            {&videoTask_, &videoNoReplyRetry_, kVideoNoReplyRetryMs, &videoNamesRetry_, &AdsDownloader::downloadVideo}))
         return;
     const std::optional<QVariantMap> entry = getInfoObjectWithConsideringWeightForKey(kMainVideoKey);
     if (!entry)
@@ -335,16 +337,17 @@ void AdsDownloader::downloadVideo()
         if (!picture)
             return;
         const QUrl v = *videoFile;
-        videoInterstitialTask_ = downloadDataToCacheDirectoryFromURL(*picture, [this, chosen, v](const std::optional<QUrl>& p) {
-            if (!p)
-                return;
-            videoURL_ = v;
-            linkVideoURL_ = Catalogue::url(chosen, kVideoURL).value_or(QUrl());
-            interstitialVideoURL_ = *p;
-            videoInfo_ = chosen;
-            cache_.addVideoInfo(chosen);
-            emit videoPrepared(v, *p);
-        });
+        videoInterstitialTask_ =
+            downloadDataToCacheDirectoryFromURL(*picture, [this, chosen, v](const std::optional<QUrl>& p) {
+                if (!p)
+                    return;
+                videoURL_ = v;
+                linkVideoURL_ = Catalogue::url(chosen, kVideoURL).value_or(QUrl());
+                interstitialVideoURL_ = *p;
+                videoInfo_ = chosen;
+                cache_.addVideoInfo(chosen);
+                emit videoPrepared(v, *p);
+            });
     });
 }
 
@@ -365,14 +368,18 @@ QString AdsDownloader::appNameFromMarketLink(const QString& link, bool isWeb)
     auto answer = std::make_shared<std::promise<QString>>();
     std::future<QString> future = answer->get_future();
     QPointer<AdsDownloader> self(this);
-    QMetaObject::invokeMethod(this, [self, link, isWeb, answer] {
-        if (!self) {
-            answer->set_value(Catalogue::displayName(std::nullopt, isWeb));
-            return;
-        }
-        self->lookUpAppName(link, isWeb, [answer](const QString& found) { answer->set_value(found); });
-    }, Qt::QueuedConnection);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Network::kTransferTimeoutMs + 5000);
+    QMetaObject::invokeMethod(
+        this,
+        [self, link, isWeb, answer] {
+            if (!self) {
+                answer->set_value(Catalogue::displayName(std::nullopt, isWeb));
+                return;
+            }
+            self->lookUpAppName(link, isWeb, [answer](const QString& found) { answer->set_value(found); });
+        },
+        Qt::QueuedConnection);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(Network::kTransferTimeoutMs + 5000);
     while (future.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
         if (applicationQuitting || std::chrono::steady_clock::now() >= deadline)
             return Catalogue::displayName(std::nullopt, isWeb);

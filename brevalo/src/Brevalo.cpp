@@ -72,8 +72,7 @@ brevalo::BannerControlling* bannerForWindow(QWidget* window)
 }
 
 // A splash option: every registered controller gets it, then the map keeps it for later ones.
-template <typename Apply>
-void setSplashOption(const char* key, const QVariant& value, Apply apply)
+template <typename Apply> void setSplashOption(const char* key, const QVariant& value, Apply apply)
 {
     (void)splashNotInitialized();
     brevalo::SplashScreenPresenter& shared = brevalo::sharedPresenter();
@@ -188,8 +187,8 @@ void Brevalo::removeSplashScreenFromWindow(QWidget* window)
 void Brevalo::setDefaultVideoWithURL(const QUrl& videoUrl, const QUrl& defaultLinkFromVideoURL)
 {
     brevalo::sharedPresenter().setDefaultVideoWithURL(videoUrl, defaultLinkFromVideoURL);
-    ::LOG(QStringLiteral("LOAD VIDEO WITH URL : %1").arg(videoUrl.isEmpty() ? QStringLiteral("(null)")
-                                                                             : videoUrl.toString()));
+    ::LOG(QStringLiteral("LOAD VIDEO WITH URL : %1")
+              .arg(videoUrl.isEmpty() ? QStringLiteral("(null)") : videoUrl.toString()));
 }
 
 void Brevalo::setDefaultVideoURL(const QUrl& videoUrl, const QString& withAppID)
@@ -254,7 +253,8 @@ void Brevalo::setSplashScreenTimerBorderColor(const QColor& color, const QColor&
         controller->setTimerProgressColor(progressColor);
     }
     QVariantMap& options = shared.splashScreenOptions();
-    for (const auto& [key, value] : {std::pair{K::timerBorderColor, color}, std::pair{K::timerProgressColor, progressColor}}) {
+    for (const auto& [key, value] :
+         {std::pair{K::timerBorderColor, color}, std::pair{K::timerProgressColor, progressColor}}) {
         if (value.isValid())
             options.insert(QString::fromLatin1(key), value);
         else

@@ -10,9 +10,7 @@
 
 #include <mutex>
 
-void setGodTimer(QObject* /*timer*/)
-{
-}
+void setGodTimer(QObject* /*timer*/) {}
 
 QString ZAVStringFromKey(const QString& key)
 {

@@ -13,8 +13,7 @@ namespace {
 bool isPlainName(const QString& name)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._-]{1,200}$"));
-    return plain.match(name).hasMatch() && !name.startsWith(u'.')
-           && name != QLatin1String(CacheFolder::kSavedAdsName);
+    return plain.match(name).hasMatch() && !name.startsWith(u'.') && name != QLatin1String(CacheFolder::kSavedAdsName);
 }
 
 // Keeps a short plain extension so that a hashed picture or video still says what it is.

@@ -74,12 +74,10 @@ QString Catalogue::jsonEscaped(const QString& text)
 
 QByteArray Catalogue::requestBody(const QString& deviceId, const QString& appId, const QString& version)
 {
-    const QString body = QStringLiteral("{\"os\" : \"mac\",")
-                         + QStringLiteral("\"device_id\" : \"%1\",").arg(jsonEscaped(deviceId))
-                         + QStringLiteral("\"type\" : 2,")
-                         + QStringLiteral("\"app_id\" : \"%1\",").arg(jsonEscaped(appId))
-                         + QStringLiteral("\"v\" : \"%1\",").arg(jsonEscaped(version))
-                         + QStringLiteral("\"ad_size\" : \"1\"}");
+    const QString body =
+        QStringLiteral("{\"os\" : \"mac\",") + QStringLiteral("\"device_id\" : \"%1\",").arg(jsonEscaped(deviceId)) +
+        QStringLiteral("\"type\" : 2,") + QStringLiteral("\"app_id\" : \"%1\",").arg(jsonEscaped(appId)) +
+        QStringLiteral("\"v\" : \"%1\",").arg(jsonEscaped(version)) + QStringLiteral("\"ad_size\" : \"1\"}");
     return body.toLatin1();
 }
 

@@ -15,10 +15,8 @@ struct House {
 };
 
 constexpr House kHouses[] = {
-    {"bannerLumetra", "/developer/lumetra/id1610000001"},
-    {"bannerPallaventa", "/developer/pallaventa/id1610000002"},
-    {"bannerSkelvan", "/developer/skelvan/id1610000003"},
-    {"bannerHarrowin", "/developer/harrowin/id1610000004"},
+    {"bannerLumetra", "/developer/lumetra/id1610000001"}, {"bannerPallaventa", "/developer/pallaventa/id1610000002"},
+    {"bannerSkelvan", "/developer/skelvan/id1610000003"}, {"bannerHarrowin", "/developer/harrowin/id1610000004"},
     {"bannerArdovy", "/developer/ardovy/id1610000005"},
 };
 

@@ -88,8 +88,7 @@ SplashScreenController::SplashScreenController(QWidget* window, bool isUnityWind
     // Drawing order, bottom to top.
     for (QWidget* w : std::initializer_list<QWidget*>{bgImage_, iconImageView_, interstitialImage_,
                                                       splashScreenPlayerView_, lablesView_, urlButton_,
-                                                      videoProgressView_, timeVideoLabel_, soundButton_,
-                                                      closeButton_})
+                                                      videoProgressView_, timeVideoLabel_, soundButton_, closeButton_})
         w->raise();
 
     connect(closeButton_, &QAbstractButton::clicked, this, [this] { closeSplashScreen(); });
@@ -98,7 +97,8 @@ SplashScreenController::SplashScreenController(QWidget* window, bool isUnityWind
     view_->installEventFilter(this);
 
     lablesView_->textCommentFieldFirst->setText(ZAVStringFromKey(QStringLiteral("ApplicationWillBeLaunchedTextFirst")));
-    lablesView_->textCommentFieldSecond->setText(ZAVStringFromKey(QStringLiteral("ApplicationWillBeLaunchedTextSecond")));
+    lablesView_->textCommentFieldSecond->setText(
+        ZAVStringFromKey(QStringLiteral("ApplicationWillBeLaunchedTextSecond")));
     for (QWidget* w : std::initializer_list<QWidget*>{closeButton_, splashScreenPlayerView_, timeVideoLabel_,
                                                       videoProgressView_, soundButton_, interstitialImage_})
         w->hide();
@@ -164,7 +164,8 @@ void SplashScreenController::layoutView()
     view_->setGeometry(0, inset, host.width(), std::max(0, host.height() - inset));
 
     const QRect bounds = view_->rect();
-    for (QWidget* w : std::initializer_list<QWidget*>{bgImage_, interstitialImage_, splashScreenPlayerView_, urlButton_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{bgImage_, interstitialImage_, splashScreenPlayerView_, urlButton_})
         w->setGeometry(bounds);
     const int iconTop = std::max(kMargin, bounds.height() * 2 / 5 - kIconSize);
     iconImageView_->setGeometry((bounds.width() - kIconSize) / 2, iconTop, kIconSize, kIconSize);
@@ -516,8 +517,8 @@ void SplashScreenController::goToURLForBanner()
 {
     if (!view_)
         return;  // the window took the view with it
-    const bool counts = !splashScreenPlayerView_->isHidden() || !interstitialImage_->isHidden() ||
-                        !closeButton_->isHidden();
+    const bool counts =
+        !splashScreenPlayerView_->isHidden() || !interstitialImage_->isHidden() || !closeButton_->isHidden();
     if (counts && output_)
         output_->didClickOnVideo();
 }

@@ -5,9 +5,9 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
 #include <QSize>
 #include <QUrl>
+#include <QWidget>
 
 #include <memory>
 

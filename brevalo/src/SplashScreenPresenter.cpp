@@ -32,10 +32,7 @@ qint64 toMs(double seconds)
 }  // namespace
 
 SplashScreenPresenter::SplashScreenPresenter(Services& services, QObject* parent)
-    : QObject(parent),
-      services_(services),
-      downloader_(services.downloader()),
-      logger_(services.eventLogger()),
+    : QObject(parent), services_(services), downloader_(services.downloader()), logger_(services.eventLogger()),
       splashScreenOptions_(defaultSplashOptions())
 {
     splashScreenStandartDuration_ = int(loadTime_) + 5;
@@ -234,7 +231,8 @@ void SplashScreenPresenter::forceShowSplashScreens()
 
     startStartScreenTimer(kStartScreenSeconds * 1000);
     cancel(tickTimer_);
-    tickTimer_ = timers().schedule(1000, [this] { tick(); }, true);
+    tickTimer_ = timers().schedule(
+        1000, [this] { tick(); }, true);
     refreshCountdown();
     for (const auto& controller : SSControllers()) {
         controller->startTimerViewFromSec(0, splashScreenStandartDuration_);
@@ -390,7 +388,8 @@ void SplashScreenPresenter::resumeTimer()
     resumeTickTimer_ = 0;
     tick();
     cancel(tickTimer_);
-    tickTimer_ = timers().schedule(1000, [this] { tick(); }, true);
+    tickTimer_ = timers().schedule(
+        1000, [this] { tick(); }, true);
 }
 
 // --- focus, pause and resume ---
@@ -499,8 +498,8 @@ void SplashScreenPresenter::didClickOnVideo()
         return;
     if (services_.openUrl)
         services_.openUrl(link);
-    const QString name = !videoInfo_.isEmpty() ? videoInfo_.value(QStringLiteral("ZAVAppName")).toString()
-                                               : defaultVideoName_;
+    const QString name =
+        !videoInfo_.isEmpty() ? videoInfo_.value(QStringLiteral("ZAVAppName")).toString() : defaultVideoName_;
     post(ZAVclickForVideo, {{QString::fromLatin1(platform::kNotificationObjectKey), name}});
 }
 

@@ -39,8 +39,8 @@ QUrl StandardNames::tableUrl(const QString& language)
 TextTable StandardNames::getInfoFromURL(const QUrl& fileUrl)
 {
     ensureResources();
-    const QString path = fileUrl.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + fileUrl.path()
-                                                                   : fileUrl.toLocalFile();
+    const QString path =
+        fileUrl.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + fileUrl.path() : fileUrl.toLocalFile();
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};

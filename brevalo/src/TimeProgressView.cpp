@@ -52,7 +52,8 @@ void TimeProgressView::startTicking()
     if (!(countSec_ > 0) || val1_ >= 100)
         return;
     const qint64 intervalMs = std::max<qint64>(1, std::llround(double(countSec_) * 10.0));
-    timer_ = timers_.schedule(intervalMs, [this] { step(); }, true);
+    timer_ = timers_.schedule(
+        intervalMs, [this] { step(); }, true);
 }
 
 void TimeProgressView::step()

@@ -223,8 +223,8 @@ private:
             bool ok = true;
             for (size_t i = 0; ok && i < keys->size(); ++i) {
                 auto key = object((*keys)[i], depth + 1);
-                auto value = key && key->metaType().id() == QMetaType::QString ? object((*values)[i], depth + 1)
-                                                                                 : std::nullopt;
+                auto value =
+                    key && key->metaType().id() == QMetaType::QString ? object((*values)[i], depth + 1) : std::nullopt;
                 if (!value)
                     ok = false;
                 else

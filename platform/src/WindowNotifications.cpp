@@ -26,8 +26,9 @@ class WindowNotifier : public QObject {
 public:
     explicit WindowNotifier(QCoreApplication* app) : QObject(app)
     {
-        connect(app, &QCoreApplication::aboutToQuit, this,
-                [] { NotificationCenter::defaultCenter().post(QLatin1String(NSApplicationWillTerminateNotification)); });
+        connect(app, &QCoreApplication::aboutToQuit, this, [] {
+            NotificationCenter::defaultCenter().post(QLatin1String(NSApplicationWillTerminateNotification));
+        });
         auto* gui = qobject_cast<QGuiApplication*>(app);
         if (!gui)
             return;
@@ -101,8 +102,8 @@ private:
         if (active == active_)
             return;
         active_ = active;
-        NotificationCenter::defaultCenter().post(QLatin1String(
-            active ? NSApplicationDidBecomeActiveNotification : NSApplicationDidResignActiveNotification));
+        NotificationCenter::defaultCenter().post(QLatin1String(active ? NSApplicationDidBecomeActiveNotification
+                                                                      : NSApplicationDidResignActiveNotification));
     }
 
     // Widgets are named by their widget, other windows by themselves.

@@ -9,9 +9,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QThread>
 #include <QFile>
 #include <QJsonDocument>
+#include <QThread>
 
 #include <sqlite3.h>
 

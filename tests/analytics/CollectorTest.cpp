@@ -65,13 +65,18 @@ TEST_F(CollectorTest, TypedAndDottedNames)
     const std::vector<Row> rows = {
         {"logEvent", [] { VQAnalyticsCollector::logEvent(QString("X")); }, "X."},
         {"logEvent without name", [&] { VQAnalyticsCollector::logEvent(none); }, none},
-        {"customEvent", [] { VQAnalyticsCollector::customEvent(QString("C"), QVariantMap{{"a", 1}}); }, "C."},
+        {"customEvent",
+         [] {
+             VQAnalyticsCollector::customEvent(QString("C"), QVariantMap{{"a", 1}});
+         },
+         "C."},
         {"scene_start", [] { VQAnalyticsCollector::sceneStartWithId(7, QString("Menu")); }, "scene_start.Menu.7"},
         {"scene_start negative", [] { VQAnalyticsCollector::sceneStartWithId(-3, QString("S")); }, "scene_start.S.-3"},
         {"scene_start without name", [&] { VQAnalyticsCollector::sceneStartWithId(1, none); }, none},
         {"button_click", [] { VQAnalyticsCollector::buttonClickWithName(QString("OK")); }, "button_click.OK"},
         {"button_click without name", [&] { VQAnalyticsCollector::buttonClickWithName(none); }, none},
-        {"level_start", [] { VQAnalyticsCollector::levelStartWithName(QString("L"), QString("M")); }, "level_start.L.M"},
+        {"level_start", [] { VQAnalyticsCollector::levelStartWithName(QString("L"), QString("M")); },
+         "level_start.L.M"},
         {"level_win", [] { VQAnalyticsCollector::levelWinWithName(QString("L"), QString("M")); }, "level_win.L.M"},
         {"level_win without mode", [&] { VQAnalyticsCollector::levelWinWithName(QString("L"), none); }, none},
         {"level_lose", [] { VQAnalyticsCollector::levelLoseWithName(QString("L"), QString("M")); }, "level_lose.L.M"},
@@ -79,7 +84,8 @@ TEST_F(CollectorTest, TypedAndDottedNames)
         {"loot_append", [] { VQAnalyticsCollector::lootAppendWithName(QString("gold"), 5); }, "loot_append.gold.5"},
         {"loot_consume", [] { VQAnalyticsCollector::lootConsumeWithName(QString("gold"), 2, QString("shop")); },
          "loot_consume.gold.2.shop"},
-        {"loot_consume without target", [&] { VQAnalyticsCollector::lootConsumeWithName(QString("g"), 2, none); }, none},
+        {"loot_consume without target", [&] { VQAnalyticsCollector::lootConsumeWithName(QString("g"), 2, none); },
+         none},
         {"game_over", [] { VQAnalyticsCollector::gameOverWithMode(QString("Hard")); }, "game_over.Hard"},
         {"game_over without mode", [&] { VQAnalyticsCollector::gameOverWithMode(none); }, none},
     };

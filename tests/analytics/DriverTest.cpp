@@ -56,7 +56,8 @@ TEST(TallyvaneDriver, LogsClosesAndUploadsTheSession)
     EXPECT_EQ(names.filter("driver event").size(), 3);
     EXPECT_TRUE(names.contains("driver event 0."));
     EXPECT_TRUE(QFileInfo::exists(testenv::root() + "/xdg_data_home/tallyvane-driver/tallyvane.db"));
-    EXPECT_FALSE(QFileInfo::exists(testenv::root() + "/xdg_data_home/Wordmere/tallyvane.db")) << "never Wordmere's store";
+    EXPECT_FALSE(QFileInfo::exists(testenv::root() + "/xdg_data_home/Wordmere/tallyvane.db"))
+        << "never Wordmere's store";
 }
 
 TEST(TallyvaneDriver, ResendSendsWhatAnEarlierRunLeft)

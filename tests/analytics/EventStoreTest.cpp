@@ -160,7 +160,8 @@ TEST(EventStore, DuplicateRecordsWarnAndOnlyTheFirstIsUpdated)
     LogCapture log;
     sessions().saveOrUpdateSSID("S", VQSessionStatusDone);
     EXPECT_TRUE(log.contains("Tallyvane Debug: WARNINGS: '"));
-    EXPECT_TRUE(log.contains("Internal Inconsistency. SSID object for any ssid id should be only one at whole application"));
+    EXPECT_TRUE(
+        log.contains("Internal Inconsistency. SSID object for any ssid id should be only one at whole application"));
     const QList<VQSSID> records = storedSessions();
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records[0].status, VQSessionStatusDone);

@@ -61,7 +61,8 @@ TEST_F(FacadeTest, LoggingBeforeTheStartPrintsTheLineAndStoresNothing)
 
 TEST_F(FacadeTest, StartReadsTheBundleAppId)
 {
-    makeBundle({{"CFBundleName", "Wordmere"}, {"TallyvaneAppId", "from-bundle"}, {"CFBundleShortVersionString", "2.0"}});
+    makeBundle(
+        {{"CFBundleName", "Wordmere"}, {"TallyvaneAppId", "from-bundle"}, {"CFBundleShortVersionString", "2.0"}});
     Tallyvane::startSession();
     EXPECT_EQ(Tallyvane::appId(), QString("from-bundle"));
     Tallier::sent("M");
@@ -100,7 +101,7 @@ TEST_F(FacadeTest, SecondStartOnlyChangesTheId)
     int starts = 0;
     QObject owner;
     platform::NotificationCenter::defaultCenter().addObserver(&owner, VQTallyvaneDidStartNotification,
-                                                               [&](const auto&) { ++starts; });
+                                                              [&](const auto&) { ++starts; });
     start(QString("first"));
     const qsizetype afterFirst = storedEvents().size();
     const int timersAfterFirst = timers.pendingCount();

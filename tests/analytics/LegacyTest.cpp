@@ -1,8 +1,8 @@
 #include "AnalyticsFixture.h"
 
 #include <tallyvane/KQLegacy.h>
-#include <tallyvane/VQAnalyticsCoreDataManager.h>
 #include <tallyvane/TallyvaneBridge.h>
+#include <tallyvane/VQAnalyticsCoreDataManager.h>
 
 #include <QJsonDocument>
 
@@ -24,7 +24,8 @@ std::optional<Stored> lastEventAfter(qsizetype before)
     if (events.size() == before)
         return std::nullopt;
     const QJsonObject body = events.last().body;
-    return Stored{body.value("event").toString(), body.value("data").toString(), body.value("end_timed_event").toBool()};
+    return Stored{body.value("event").toString(), body.value("data").toString(),
+                  body.value("end_timed_event").toBool()};
 }
 
 const char invalidUtf8[] = "bad\xff\xfe name";
@@ -56,7 +57,8 @@ TEST_F(LegacyTest, EachCFunctionForwardsToItsCollectorCall)
         {"lootConsume null target", [] { _VNlootConsume("gold", 2, nullptr); }, dropped},
         {"gameOver", [] { _VNgameOver("Hard"); }, Stored{"game_over.Hard", "{}"}},
         {"gameOver null", [] { _VNgameOver(nullptr); }, dropped},
-        {"custom", [] { _VNcustom(R"({"custom_event_name":"shop","item":"hat"})"); }, Stored{"shop.", R"({"item":"hat"})"}},
+        {"custom", [] { _VNcustom(R"({"custom_event_name":"shop","item":"hat"})"); },
+         Stored{"shop.", R"({"item":"hat"})"}},
         {"custom without name", [] { _VNcustom(R"({"item":"hat"})"); }, Stored{"custom.", R"({"item":"hat"})"}},
         {"custom not JSON", [] { _VNcustom("not json"); }, Stored{"custom.", "{}"}},
         {"custom JSON array", [] { _VNcustom("[1,2]"); }, Stored{"custom.", "{}"}},
@@ -68,10 +70,19 @@ TEST_F(LegacyTest, EachCFunctionForwardsToItsCollectorCall)
         {"logEventWithData bad JSON", [] { _VNlogEventWithData(nullptr, "{"); }, Stored{"custom.", "{}"}},
         {"logTimedEvent", [] { _VNlogTimedEvent("t"); }, Stored{"t.", "{}", false}},
         {"logTimedEvent null", [] { _VNlogTimedEvent(nullptr); }, Stored{"custom_timed.", "{}", false}},
-        {"logTimedEventWithData", [] { _VNlogTimedEventWithData("t", R"({"n":1})"); }, Stored{"t.", R"({"n":1})", false}},
+        {"logTimedEventWithData", [] { _VNlogTimedEventWithData("t", R"({"n":1})"); },
+         Stored{"t.", R"({"n":1})", false}},
         {"endTimedEvent", [] { _VNendTimedEvent("t"); }, Stored{"t.", "{}", true}},
         {"endTimedEvent null", [] { _VNendTimedEvent(nullptr); }, Stored{"custom_timed.", "{}", true}},
-        {"no-ops", [] { _VNstart(); _VNstartWithoutGeo(); _VNstop(); _VNstartEventAnalyticsWithAutoBehavior(); _initUnityAnalyticParams(); }, dropped},
+        {"no-ops",
+         [] {
+             _VNstart();
+             _VNstartWithoutGeo();
+             _VNstop();
+             _VNstartEventAnalyticsWithAutoBehavior();
+             _initUnityAnalyticParams();
+         },
+         dropped},
     };
     start();
     for (const Row& row : rows) {
@@ -115,17 +126,30 @@ TEST_F(LegacyTest, ClassesForwardToTheCollector)
         const char* data;
     };
     const std::vector<Row> rows = {
-        {"KQAnalyticsCollector custom", [] { KQAnalyticsCollector::custom(QVariantMap{{"a", 1}}); }, "custom.", R"({"a":1})"},
-        {"KQEventCollector custom", [] { KQEventCollector::custom(QVariantMap{{"custom", "X"}, {"a", 1}}); }, "custom.X.",
-         R"({"a":1,"custom":"X"})"},
-        {"KQEventCollector custom without entry", [] { KQEventCollector::custom(QVariantMap{{"a", 1}}); },
+        {"KQAnalyticsCollector custom",
+         [] {
+             KQAnalyticsCollector::custom(QVariantMap{{"a", 1}});
+         },
+         "custom.", R"({"a":1})"},
+        {"KQEventCollector custom",
+         [] {
+             KQEventCollector::custom(QVariantMap{{"custom", "X"}, {"a", 1}});
+         },
+         "custom.X.", R"({"a":1,"custom":"X"})"},
+        {"KQEventCollector custom without entry",
+         [] {
+             KQEventCollector::custom(QVariantMap{{"a", 1}});
+         },
          "custom.(null).", R"({"a":1})"},
         {"KQAnalyticsCollector sceneStart", [] { KQAnalyticsCollector::sceneStartWithName(QString("S"), 2); },
          "scene_start.S.2", "{}"},
         {"KQEventCollector lootConsume", [] { KQEventCollector::lootConsumeWithName(QString("g"), 1, QString("t")); },
          "loot_consume.g.1.t", "{}"},
-        {"KQAnalyticsCollector logEvent", [] { KQAnalyticsCollector::logEvent(QString("L"), QVariantMap{{"b", 2}}); }, "L.",
-         R"({"b":2})"},
+        {"KQAnalyticsCollector logEvent",
+         [] {
+             KQAnalyticsCollector::logEvent(QString("L"), QVariantMap{{"b", 2}});
+         },
+         "L.", R"({"b":2})"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -48,10 +48,14 @@ TEST(StaticInfo, AppInfoFallbacks)
     };
     const std::vector<Row> rows = {
         {"everything",
-         {{"CFBundleDisplayName", "Shown"}, {"CFBundleName", "Named"}, {"CFBundleIdentifier", "org.x.y"},
-          {"CFBundleVersion", "7"}, {"CFBundleShortVersionString", "1.2"}},
+         {{"CFBundleDisplayName", "Shown"},
+          {"CFBundleName", "Named"},
+          {"CFBundleIdentifier", "org.x.y"},
+          {"CFBundleVersion", "7"},
+          {"CFBundleShortVersionString", "1.2"}},
          {{"app_name", "Shown"}, {"package", "org.x.y"}, {"version", "7"}, {"platform", "osx"}}},
-        {"no display name", {{"CFBundleName", "Named"}, {"CFBundleShortVersionString", "1.2"}},
+        {"no display name",
+         {{"CFBundleName", "Named"}, {"CFBundleShortVersionString", "1.2"}},
          {{"app_name", "Named"}, {"package", ""}, {"version", "1.2"}, {"platform", "osx"}}},
         {"nothing", {}, {{"package", ""}, {"version", ""}, {"platform", "osx"}}},
     };
@@ -70,8 +74,8 @@ TEST(StaticInfo, TimezoneOffsetShowsWholeHoursOnly)
         const char* expected;
     };
     const std::vector<Row> rows = {
-        {0, "+00:00"},       {3600, "+01:00"},     {36000, "+10:00"},   {19800, "+05:00"}, {-1800, "+00:00"},
-        {-3600, "-01:00"},   {-12600, "-03:00"},   {-16200, "-04:00"},  {-18000, "-05:00"},
+        {0, "+00:00"},     {3600, "+01:00"},   {36000, "+10:00"},  {19800, "+05:00"},  {-1800, "+00:00"},
+        {-3600, "-01:00"}, {-12600, "-03:00"}, {-16200, "-04:00"}, {-18000, "-05:00"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.seconds);

@@ -39,7 +39,8 @@ QStringList bodiesOf(const QString& session)
 {
     QStringList bodies;
     VQUnitOfWork work = VQAnalyticsCoreDataManager::sharedManager().managedObjectContext();
-    for (const VQEvent& event : VQAnalyticsDBManager::sharedManager().eventDataAccess().eventsForSSIDString(session, work))
+    for (const VQEvent& event :
+         VQAnalyticsDBManager::sharedManager().eventDataAccess().eventsForSSIDString(session, work))
         bodies << event.body;
     return bodies;
 }
@@ -89,7 +90,10 @@ protected:
     }
 
     // Waits until the library has scheduled its next timer (the resend loop's delay).
-    bool waitForTimers(int count) { return waitUntil([&] { return timers.pendingCount() >= count; }); }
+    bool waitForTimers(int count)
+    {
+        return waitUntil([&] { return timers.pendingCount() >= count; });
+    }
 
     LoopbackHttpServer server;
 };
@@ -118,7 +122,8 @@ TEST_F(UploadTest, ClosedSessionReachesTheServerOnceWithTheHeaders)
     const LoopbackHttpServer::Request request = server.requests().first();
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.target, "/stat/4");
-    EXPECT_EQ(request.header("Cookie"), ("sid=" + session + ";uid=" + VQStaticAnalyticsInfo::deviceUniqueId() + ";").toUtf8());
+    EXPECT_EQ(request.header("Cookie"),
+              ("sid=" + session + ";uid=" + VQStaticAnalyticsInfo::deviceUniqueId() + ";").toUtf8());
     EXPECT_EQ(request.header("VQ-Version"), "4.0.0");
     EXPECT_EQ(request.header("VQ-Send-Date").toLongLong(), qint64(startSeconds * 1000));
     EXPECT_EQ(arrayOf(request.body), normalized(stored));
@@ -204,7 +209,8 @@ TEST_F(UploadTest, AJustClosedSessionIsRetriedOnceAfterTenSeconds)
     VQSessionManager::sharedManager().loseActive();
     ASSERT_TRUE(server.waitForRequests(1));
     ASSERT_TRUE(waitForTimers(baseTimers + 1));
-    EXPECT_TRUE(log.contains("Tallyvane: Wasn't able to send last active session, will try again one more time, error:"));
+    EXPECT_TRUE(
+        log.contains("Tallyvane: Wasn't able to send last active session, will try again one more time, error:"));
     EXPECT_EQ(statusOf(session), VQSessionStatusDone);
     advanceSeconds(9.9);
     EXPECT_EQ(server.requestCount(), 1);
@@ -234,7 +240,8 @@ TEST_F(UploadTest, ServerCookiesDoNotReplaceSidAndUid)
     ASSERT_TRUE(waitForTimers(baseTimers + 2));
     advanceSeconds(60);
     ASSERT_TRUE(server.waitForRequests(3));
-    const QByteArray expected = "sid=C0000000-0000-4000-8000-00000000000C;uid=" + VQStaticAnalyticsInfo::deviceUniqueId().toUtf8() + ';';
+    const QByteArray expected =
+        "sid=C0000000-0000-4000-8000-00000000000C;uid=" + VQStaticAnalyticsInfo::deviceUniqueId().toUtf8() + ';';
     for (const auto& request : server.requests()) {
         EXPECT_TRUE(request.header("Cookie").startsWith(expected)) << request.header("Cookie").toStdString();
         EXPECT_FALSE(request.header("Cookie").contains("from-server"));
@@ -304,9 +311,11 @@ TEST_F(UploadTest, StaleRecordsOfAnEarlierRunAreResetAndSent)
     LogCapture log;
     const int baseTimers = timers.pendingCount();
     startLaterLaunch();
-    EXPECT_TRUE(log.contains("Tallyvane: session F0000000-0000-4000-8000-0000000000F1 with sending state but time is out"));
+    EXPECT_TRUE(
+        log.contains("Tallyvane: session F0000000-0000-4000-8000-0000000000F1 with sending state but time is out"));
     EXPECT_FALSE(log.contains("session F0000000-0000-4000-8000-0000000000F2"));
-    EXPECT_TRUE(log.contains("Tallyvane: session F0000000-0000-4000-8000-0000000000F3 with active state but it's not current"));
+    EXPECT_TRUE(
+        log.contains("Tallyvane: session F0000000-0000-4000-8000-0000000000F3 with active state but it's not current"));
     ASSERT_TRUE(server.waitForRequests(1));
     ASSERT_TRUE(waitForTimers(baseTimers + 2));
     advanceSeconds(1);

@@ -14,7 +14,7 @@
 struct FakePlayerState {
     QString path;
     AudioUse use = AudioUse::effect;
-    bool startsPlaying = true;     // taken from the backend when the player opens
+    bool startsPlaying = true;      // taken from the backend when the player opens
     bool reportsEndOnStop = false;  // as Qt's own players do; taken from the backend
     bool alive = true;
     bool playing = false;

@@ -46,10 +46,13 @@ protected:
 TEST_F(VolumeRules, VolumeIsTakenOnlyFromZeroToTheBorder)
 {
     const std::vector<Row> rows = {
-        {"the border itself", 0.3f, true}, {"just above the border", 0.3001f, false},
-        {"below zero", -0.0001f, false},   {"not a number", nan, false},
+        {"the border itself", 0.3f, true},
+        {"just above the border", 0.3001f, false},
+        {"below zero", -0.0001f, false},
+        {"not a number", nan, false},
         {"infinity", std::numeric_limits<float>::infinity(), false},
-        {"inside", 0.1f, true},            {"above one", 1.5f, false},
+        {"inside", 0.1f, true},
+        {"above one", 1.5f, false},
     };
     for (const Model& model : models) {
         SCOPED_TRACE(model.name);
@@ -69,7 +72,7 @@ TEST_F(VolumeRules, VolumeIsTakenOnlyFromZeroToTheBorder)
 TEST_F(VolumeRules, BorderIsTakenOnlyFromZeroToOneAndLeavesTheVolume)
 {
     const std::vector<Row> rows = {
-        {"zero", 0.0f, true},          {"one", 1.0f, true},           {"above one", 1.01f, false},
+        {"zero", 0.0f, true},          {"one", 1.0f, true},          {"above one", 1.01f, false},
         {"below zero", -0.01f, false}, {"not a number", nan, false}, {"below the volume", 0.2f, true},
     };
     for (const Model& model : models) {

@@ -74,7 +74,8 @@ TEST(AdCache, DamagedOrForeignFilesReadAsEmpty)
     const std::vector<Row> rows = {
         {"garbage", QByteArray("not an archive at all")},
         {"empty", QByteArray()},
-        {"truncated archive", platform::KeyedArchive::encode(QVariantMap{{"banners", QVariantList{banner("x")}}}).left(40)},
+        {"truncated archive",
+         platform::KeyedArchive::encode(QVariantMap{{"banners", QVariantList{banner("x")}}}).left(40)},
         {"top is a list", platform::KeyedArchive::encode(QVariantList{1, 2})},
         {"oversized", QByteArray(5 << 20, 'x')},
     };
@@ -91,10 +92,11 @@ TEST(AdCache, OnlyListsOfEntryMapsAreTakenFromTheFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("savedAds"));
-    writeFile(path, platform::KeyedArchive::encode(QVariantMap{
-                        {QStringLiteral("banners"), QVariantList{banner(QStringLiteral("A")), QStringLiteral("junk"), 7}},
-                        {QStringLiteral("video"), QStringLiteral("not a list")},
-                        {QStringLiteral("other"), QVariantList{banner(QStringLiteral("B"))}}}));
+    writeFile(path,
+              platform::KeyedArchive::encode(QVariantMap{
+                  {QStringLiteral("banners"), QVariantList{banner(QStringLiteral("A")), QStringLiteral("junk"), 7}},
+                  {QStringLiteral("video"), QStringLiteral("not a list")},
+                  {QStringLiteral("other"), QVariantList{banner(QStringLiteral("B"))}}}));
     const QVariantMap info = AdsCacheInfoStorage(path).infoDictionary();
     EXPECT_EQ(info.keys(), QStringList{QStringLiteral("banners")});
     EXPECT_EQ(info.value(QStringLiteral("banners")).toList(), QVariantList{banner(QStringLiteral("A"))});

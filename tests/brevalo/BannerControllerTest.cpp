@@ -1,5 +1,5 @@
-#include "AdsDownloader.h"
 #include "BannerController.h"
+#include "AdsDownloader.h"
 #include "BannerImageView.h"
 #include "HouseBanners.h"
 #include "Services.h"
@@ -37,8 +37,9 @@ struct BannerWorld {
         window.show();
         QCoreApplication::processEvents();
         clicks = platform::NotificationCenter::defaultCenter().addObserver(
-            &window, QString::fromLatin1(ZAVclickForBanner),
-            [this](const platform::Notification& n) { clickNames.append(n.value(QStringLiteral("object")).toString()); });
+            &window, QString::fromLatin1(ZAVclickForBanner), [this](const platform::Notification& n) {
+                clickNames.append(n.value(QStringLiteral("object")).toString());
+            });
     }
 
     void install(std::deque<quint32> randoms = {0})
@@ -191,7 +192,8 @@ TEST(Banner, AClickOnAHouseBannerSendsNoCatalogueClick)
     // Let the failing picture request finish, so that it is not counted as the click's traffic.
     ASSERT_TRUE(adstest::spinUntil([&] { return world.countRequests("/media/") > mediaBefore; }));
     adstest::spinFor(50);
-    ASSERT_EQ(client->bannerInfo().value("market_url").toString(), QStringLiteral("https://store.example.com/app/id11"));
+    ASSERT_EQ(client->bannerInfo().value("market_url").toString(),
+              QStringLiteral("https://store.example.com/app/id11"));
 
     BannerWorld banner(client);
     banner.install({2});
@@ -237,10 +239,10 @@ TEST(Banner, RotationIntervalFromTheEntry)
         int seconds;
     };
     const std::vector<Row> rows = {
-        {"missing", QVariant(), 15},       {"30", QVariant(30), 30},
-        {"text 20", QVariant("20"), 20},   {"2.7 whole seconds", QVariant(2.7), 2},
-        {"zero", QVariant(0), 15},         {"below a second", QVariant(0.5), 15},
-        {"negative", QVariant(-3), 15},    {"words", QVariant("soon"), 15},
+        {"missing", QVariant(), 15},     {"30", QVariant(30), 30},
+        {"text 20", QVariant("20"), 20}, {"2.7 whole seconds", QVariant(2.7), 2},
+        {"zero", QVariant(0), 15},       {"below a second", QVariant(0.5), 15},
+        {"negative", QVariant(-3), 15},  {"words", QVariant("soon"), 15},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -292,9 +292,8 @@ TEST_F(Facade, BannerOperationsAgainstARecordingBanner)
     EXPECT_TRUE(logLines.isEmpty());
     ASSERT_NE(existingBanners(), nullptr);
     EXPECT_EQ(existingBanners()->size(), 1u);
-    EXPECT_EQ(world.journal.with("banner.w1"),
-              QStringList({"banner.w1.create", "banner.w1.height=60", "banner.w1.bottomInset=4",
-                           "banner.w1.centerXInset=0"}));
+    EXPECT_EQ(world.journal.with("banner.w1"), QStringList({"banner.w1.create", "banner.w1.height=60",
+                                                            "banner.w1.bottomInset=4", "banner.w1.centerXInset=0"}));
 
     Brevalo::addBannerForWindow(&win2);
     world.journal.clear();

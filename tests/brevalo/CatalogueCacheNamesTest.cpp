@@ -49,6 +49,7 @@ TEST(CacheFileNames, PlainNamesAreKeptOthersAreHashedInsideTheFolder)
 
 TEST(CacheFileNames, HashedNamesKeepAPlainExtension)
 {
-    EXPECT_TRUE(CacheFolder::fileNameForUrl(QUrl(QStringLiteral("https://h.test/a/with%20blank.GIF"))).endsWith(".gif"));
+    EXPECT_TRUE(
+        CacheFolder::fileNameForUrl(QUrl(QStringLiteral("https://h.test/a/with%20blank.GIF"))).endsWith(".gif"));
     EXPECT_FALSE(CacheFolder::fileNameForUrl(QUrl(QStringLiteral("https://h.test/a/.."))).contains(u'/'));
 }

@@ -180,7 +180,8 @@ TEST(CatalogueClient, WeightedPickUsesTheRandomSource)
     world.randoms = {0, 1, 2, 3, 4, 7};
     QStringList picked;
     for (int i = 0; i < 6; ++i)
-        picked.append(client->getInfoObjectWithConsideringWeightForKey("banners")->value("market_url").toString().right(2));
+        picked.append(
+            client->getInfoObjectWithConsideringWeightForKey("banners")->value("market_url").toString().right(2));
     EXPECT_EQ(picked, (QStringList{"11", "11", "11", "22", "11", "22"}));
     EXPECT_FALSE(client->getInfoObjectWithConsideringWeightForKey("missing").has_value());
 }
@@ -210,7 +211,8 @@ TEST(CatalogueClient, BannerPreparationDownloadsThePickIntoTheCacheFolder)
     QSignalSpy downloaded(client.get(), &AdsDownloader::bannerDownloaded);
     world.randoms = {3};  // the second banner
     EXPECT_FALSE(client->bannerURL().isValid());
-    EXPECT_EQ(client->bannerInfo().value("market_url").toString(), QStringLiteral("https://store.example.com/app/id22"));
+    EXPECT_EQ(client->bannerInfo().value("market_url").toString(),
+              QStringLiteral("https://store.example.com/app/id22"));
     ASSERT_TRUE(adstest::spinUntil([&] { return downloaded.size() == 1; }));
 
     const QString file = world.cacheDir.filePath("banner_b.gif");
@@ -223,7 +225,8 @@ TEST(CatalogueClient, BannerPreparationDownloadsThePickIntoTheCacheFolder)
     const auto cached = brevalo::AdsCacheInfoStorage::cacheInfo(world.cacheDir.filePath("savedAds"));
     ASSERT_TRUE(cached.has_value());
     ASSERT_EQ(cached->value("banners").toList().size(), 1);
-    EXPECT_EQ(cached->value("banners").toList()[0].toMap().value("ZAVAppName").toString(), QStringLiteral("Web SecondOne"));
+    EXPECT_EQ(cached->value("banners").toList()[0].toMap().value("ZAVAppName").toString(),
+              QStringLiteral("Web SecondOne"));
 
     // A file already on disk is used at once, without fetching it again.
     world.randoms = {3};
@@ -277,8 +280,9 @@ TEST(CatalogueClient, DownloadsStayInsideTheCacheFolder)
     }();
     ASSERT_FALSE(savedAds.isEmpty());
 
-    const QStringList paths = {"/media/banner_12.gif", "/media/..%2F..%2F.profile", "/media/", "/",
-                               "/media/a/..", "/media/.hidden", "/media/savedAds"};
+    const QStringList paths = {
+        "/media/banner_12.gif", "/media/..%2F..%2F.profile", "/media/", "/", "/media/a/..", "/media/.hidden",
+        "/media/savedAds"};
     QStringList written;
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
@@ -294,7 +298,8 @@ TEST(CatalogueClient, DownloadsStayInsideTheCacheFolder)
     EXPECT_EQ(written.first(), QStringLiteral("banner_12.gif"));
     for (qsizetype i = 1; i < written.size(); ++i)
         EXPECT_TRUE(written[i].startsWith("media-")) << written[i].toStdString();
-    EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"cache"});
+    EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"cache"});
     QFile f(cacheFolder + "/savedAds");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), savedAds);
@@ -322,7 +327,8 @@ TEST(CatalogueClient, OfflineTheCacheIsTheCatalogue)
     world.online = false;
     {
         brevalo::AdsCacheInfoStorage seed(world.cacheDir.filePath("savedAds"));
-        seed.addBannerInfo(QVariantMap{{"market_url", "https://store.example.com/app/id5"}, {"weight", 2}, {"ZAVAppName", "Web Five"}});
+        seed.addBannerInfo(QVariantMap{
+            {"market_url", "https://store.example.com/app/id5"}, {"weight", 2}, {"ZAVAppName", "Web Five"}});
     }
     auto client = world.makeClient();
     adstest::spinFor(50);

@@ -82,7 +82,8 @@ TEST(WeightedChoice, WeightsAreNumbersOrNumericText)
 TEST(WeightedChoice, EntriesWithoutWeightAreNeverChosen)
 {
     const QVariantList entries = {entry(3, QStringLiteral("first")), entry({}, QStringLiteral("unweighted")),
-                                  entry(QStringLiteral("1"), QStringLiteral("second")), QVariant(QStringLiteral("junk"))};
+                                  entry(QStringLiteral("1"), QStringLiteral("second")),
+                                  QVariant(QStringLiteral("junk"))};
     std::map<QString, int> seen;
     for (quint32 r = 0; r < 40; ++r) {
         const auto chosen = WeightedChoice::pickEntry(entries, r);

@@ -62,8 +62,7 @@ TEST(StandardNames, LanguageChoice)
 
 TEST(StandardNames, AllowedLanguagesInTheirOrder)
 {
-    EXPECT_EQ(ZAVAllowLocale(),
-              QStringList({"en", "ru", "de", "es", "fr", "it", "ko", "pt", "ru", "ja", "zh"}));
+    EXPECT_EQ(ZAVAllowLocale(), QStringList({"en", "ru", "de", "es", "fr", "it", "ko", "pt", "ru", "ja", "zh"}));
 }
 
 TEST(StandardNames, ParserTable)
@@ -86,12 +85,13 @@ TEST(StandardNames, ParserTable)
          utf16("\"A\" = \"one\";\n\"A\" = \"two\";\n\"B\" = \"three\";", true, true),
          {{"A", "two"}, {"B", "three"}}},
         {"comments and blank lines are skipped",
-         utf16("/* note */\n\n// other\n\"K\" = \"v\";\n", true, true), {{"K", "v"}}},
+         utf16("/* note */\n\n// other\n\"K\" = \"v\";\n", true, true),
+         {{"K", "v"}}},
         {"separator twice skips the line", utf16("\"K\" = \"a\" = \"b\";\n", true, true), {}},
-        {"CR LF line ends cost the quote its place",
-         utf16("\"K\" = \"v\";\r\n", true, true), {{"K", "v\""}}},
+        {"CR LF line ends cost the quote its place", utf16("\"K\" = \"v\";\r\n", true, true), {{"K", "v\""}}},
         {"key keeps everything up to the last quote",
-         utf16("\"Say \"hi\"\" = \"x\";\n", true, true), {{"Say \"hi\"", "x"}}},
+         utf16("\"Say \"hi\"\" = \"x\";\n", true, true),
+         {{"Say \"hi\"", "x"}}},
         {"escapes stay as written", utf16("\"K\" = \"a\\nb\\\"\";\n", true, true), {{"K", "a\\nb\\\""}}},
         {"first part without a quote after its first character", utf16("\" = \"x\";\n", true, true), {}},
         {"text shorter than two characters", utf16("\"K\" = \";", true, true), {}},
@@ -223,8 +223,8 @@ TEST(AdsMacHelper, ConnectionTestNeedsADefaultRouteOnAnInterfaceThatIsUp)
         {"no default route", head + v4Local, v6Reject, "0x1003", "up", false},
         {"interface down", head + v4Default, "", "0x1002", "down", false},
         {"interface up but no carrier", head + v4Default, "", "0x1003", "down", false},
-        {"route not up", head + "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n", "", "0x1003",
-         "up", false},
+        {"route not up", head + "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n", "", "0x1003", "up",
+         false},
         {"IPv6 default route only", head, v6Default, "0x1003", "up", true},
         {"IPv6 reject route only", head, v6Reject, "0x9", "unknown", false},
         {"no tables at all", "", "", "0x1003", "up", false},
@@ -251,10 +251,8 @@ TEST(StoreLinks, AppPage)
         QString expected;
     };
     const std::vector<Row> rows = {
-        {"42", "macappstores://apps.quorvex.com/app/id42"},
-        {"Id42", "macappstores://apps.quorvex.com/app/id42"},
-        {"ID42", "macappstores://apps.quorvex.com/app/id42"},
-        {"i d42", ""},
+        {"42", "macappstores://apps.quorvex.com/app/id42"},     {"Id42", "macappstores://apps.quorvex.com/app/id42"},
+        {"ID42", "macappstores://apps.quorvex.com/app/id42"},   {"i d42", ""},
         {"42idid", "macappstores://apps.quorvex.com/app/id42"},
     };
     for (const Row& row : rows) {

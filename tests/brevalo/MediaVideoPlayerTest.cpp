@@ -12,8 +12,8 @@ TEST(MediaVideoPlayer, PlaysAShortClipToItsEnd)
     QTemporaryDir dir;
     const QString clip = dir.filePath("clip.mp4");
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=2:size=160x120:rate=25",
-                            "-c:v", "mpeg4", "-an", clip});
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=2:size=160x120:rate=25", "-c:v",
+                            "mpeg4", "-an", clip});
     ASSERT_TRUE(ffmpeg.waitForFinished(60000)) << "ffmpeg did not finish";
     ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
 

@@ -47,8 +47,7 @@ protected:
         controller->setOutput(&output);
     }
 
-    template <typename T = QWidget>
-    T* child(const char* name)
+    template <typename T = QWidget> T* child(const char* name)
     {
         T* found = host.findChild<T*>(name);
         EXPECT_NE(found, nullptr) << name;
@@ -73,8 +72,9 @@ protected:
     std::unique_ptr<SplashScreenController> controller;
 };
 
-const std::vector<const char*> kElements = {"splashScreenPlayerView", "timeVideoLabel", "videoProgressView",
-                                            "soundButton", "closeButton", "interstitialImage", "lablesView"};
+const std::vector<const char*> kElements = {
+    "splashScreenPlayerView", "timeVideoLabel", "videoProgressView", "soundButton", "closeButton",
+    "interstitialImage",      "lablesView"};
 
 }  // namespace
 
@@ -100,8 +100,7 @@ TEST_F(Controller, ViewLiesOverTheContentBelowTheTopInsetAndStartsHidden)
 TEST_F(Controller, LabelsShowTheLocalisedTexts)
 {
     EXPECT_EQ(child<QLabel>("textCommentFieldFirst")->text(), ZAVStringFromKey("ApplicationWillBeLaunchedTextFirst"));
-    EXPECT_EQ(child<QLabel>("textCommentFieldSecond")->text(),
-              ZAVStringFromKey("ApplicationWillBeLaunchedTextSecond"));
+    EXPECT_EQ(child<QLabel>("textCommentFieldSecond")->text(), ZAVStringFromKey("ApplicationWillBeLaunchedTextSecond"));
     EXPECT_NE(child<QLabel>("textCommentFieldFirst")->text(), QString("ApplicationWillBeLaunchedTextFirst"));
 }
 

@@ -90,7 +90,8 @@ TEST_F(Presenter, TimelineOfAnUninterruptedShow)
     world.catalogue->video = QUrl::fromLocalFile("/cache/promo.mp4");
     world.catalogue->link = QUrl("https://apps.quorvex.com/app/id7");
     world.catalogue->interstitial = QUrl::fromLocalFile("/cache/end.png");
-    world.catalogue->info = {{"imp_stat", "https://beacons.test/imp"}, {"click_stat", "https://beacons.test/click"},
+    world.catalogue->info = {{"imp_stat", "https://beacons.test/imp"},
+                             {"click_stat", "https://beacons.test/click"},
                              {"ZAVAppName", "Promo"}};
     world.key = &win1;
     ASSERT_TRUE(presenter->addSplashScreenForWindow(&win1, false));
@@ -276,13 +277,25 @@ TEST_F(Presenter, ClicksSendTheBeaconOpenTheLinkAndPost)
         QStringList posts;
     };
     const std::vector<Row> rows = {
-        {"https catalogue link", QUrl("https://apps.quorvex.com/app/id7"), true,
-         {"https://apps.quorvex.com/app/id7"}, {"post:clickForVideo show=1 object=Promo"}},
-        {"store scheme rewritten", QUrl("macappstores://apps.quorvex.com/app/id7"), true,
-         {"https://apps.quorvex.com/app/id7"}, {"post:clickForVideo show=1 object=Promo"}},
-        {"plain http is no link: the default link serves", QUrl("http://evil.test/x"), true,
-         {"https://apps.quorvex.com/app/id1"}, {"post:clickForVideo show=1 object=Promo"}},
-        {"no entry: the default link and name", QUrl(), false, {"https://apps.quorvex.com/app/id1"},
+        {"https catalogue link",
+         QUrl("https://apps.quorvex.com/app/id7"),
+         true,
+         {"https://apps.quorvex.com/app/id7"},
+         {"post:clickForVideo show=1 object=Promo"}},
+        {"store scheme rewritten",
+         QUrl("macappstores://apps.quorvex.com/app/id7"),
+         true,
+         {"https://apps.quorvex.com/app/id7"},
+         {"post:clickForVideo show=1 object=Promo"}},
+        {"plain http is no link: the default link serves",
+         QUrl("http://evil.test/x"),
+         true,
+         {"https://apps.quorvex.com/app/id1"},
+         {"post:clickForVideo show=1 object=Promo"}},
+        {"no entry: the default link and name",
+         QUrl(),
+         false,
+         {"https://apps.quorvex.com/app/id1"},
          {"post:clickForVideo show=1 object=Default App"}},
     };
     for (const Row& row : rows) {

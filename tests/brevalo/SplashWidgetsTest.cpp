@@ -1,5 +1,5 @@
-#include "SplashScreenLabelsView.h"
 #include "SplashWidgets.h"
+#include "SplashScreenLabelsView.h"
 
 #include <gtest/gtest.h>
 
@@ -96,11 +96,11 @@ TEST(SplashWidgets, ImageScalingRules)
     };
     const QRectF bounds(0, 0, 200, 100);
     const std::vector<Row> rows = {
-        {0, {400, 100}, {0, 25, 200, 50}},   // down, proportionally
-        {0, {50, 50}, {75, 25, 50, 50}},     // never up
-        {1, {50, 50}, {0, 0, 200, 100}},     // to the bounds
+        {0, {400, 100}, {0, 25, 200, 50}},     // down, proportionally
+        {0, {50, 50}, {75, 25, 50, 50}},       // never up
+        {1, {50, 50}, {0, 0, 200, 100}},       // to the bounds
         {2, {400, 100}, {-100, 0, 400, 100}},  // as it is, centred
-        {3, {50, 50}, {50, 0, 100, 100}},    // up, proportionally
+        {3, {50, 50}, {50, 0, 100, 100}},      // up, proportionally
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.scaling);
@@ -112,7 +112,8 @@ TEST(SplashWidgets, TheSecondTextGivesWayWhenTheLineIsNarrow)
 {
     SplashScreenLabelsView panel;
     panel.textCommentFieldFirst->setText("A first line that must always show whole");
-    panel.textCommentFieldSecond->setText("A second line, far longer than the first one, that may be cut when the panel is narrow, as it is here");
+    panel.textCommentFieldSecond->setText(
+        "A second line, far longer than the first one, that may be cut when the panel is narrow, as it is here");
     const int firstWidth = panel.textCommentFieldFirst->sizeHint().width();
     const int secondWidth = panel.textCommentFieldSecond->sizeHint().width();
 

@@ -78,10 +78,16 @@ TEST(TimeProgressView, RenderedRingCarriesItsColoursAndWidths)
     };
     const std::vector<Row> rows = {
         {0, {{{50, 3}, track}, {{97, 50}, track}, {{50, 12}, disc}, {{3, 50}, track}, {{50, 50}, disc}}},
-        {5, {{{97, 50}, progress}, {{88, 50}, progress}, {{50, 97}, progress}, {{3, 50}, track}, {{12, 50}, disc},
-             {{84, 16}, progress}, {{16, 16}, track}, {{50, 50}, disc}}},
-        {10, {{{3, 50}, progress}, {{12, 50}, progress}, {{97, 50}, progress}, {{50, 3}, progress},
-              {{20, 50}, disc}}},
+        {5,
+         {{{97, 50}, progress},
+          {{88, 50}, progress},
+          {{50, 97}, progress},
+          {{3, 50}, track},
+          {{12, 50}, disc},
+          {{84, 16}, progress},
+          {{16, 16}, track},
+          {{50, 50}, disc}}},
+        {10, {{{3, 50}, progress}, {{12, 50}, progress}, {{97, 50}, progress}, {{50, 3}, progress}, {{20, 50}, disc}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fromSec);

@@ -26,16 +26,19 @@ TEST(AttributedString, BuildersSetTheirAttributesOverTheWholeText)
     };
     const QString emoji = QString::fromUtf8("Go \xF0\x9F\x9A\x80");
     const std::vector<Row> rows = {
-        {"toolbar title", AttributedString::getAttributedStringShadow("MENU", "BebasNeue Bold", 16, QColor(250, 200, 10)),
-         "MENU", QColor(250, 200, 10), Qt::AlignHCenter, "Bebas Neue", 16, true},
+        {"toolbar title",
+         AttributedString::getAttributedStringShadow("MENU", "BebasNeue Bold", 16, QColor(250, 200, 10)), "MENU",
+         QColor(250, 200, 10), Qt::AlignHCenter, "Bebas Neue", 16, true},
         {"mode button", AttributedString::getAttributedStringShadow("Easy", "SF-Compact-Display-Bold", 12, Qt::white),
          "Easy", Qt::white, Qt::AlignHCenter, "Inter Display", 12, true},
         {"results button", AttributedString::getAttributedString("      Continue", 16, Qt::white, "SF-Text-Regular"),
          "      Continue", Qt::white, Qt::AlignHCenter, "Inter", 16, false},
-        {"emoji, last character included", AttributedString::getAttributedString(emoji, 20, Qt::red, "BebasNeue Regular"),
-         emoji, Qt::red, Qt::AlignHCenter, "Bebas Neue", 20, false},
-        {"left-aligned label", AttributedString::attributedString("Question", 23, Qt::AlignLeft, Qt::white, "Chalkboard"),
-         "Question", Qt::white, Qt::AlignLeft, "Comic Neue", 23, false},
+        {"emoji, last character included",
+         AttributedString::getAttributedString(emoji, 20, Qt::red, "BebasNeue Regular"), emoji, Qt::red,
+         Qt::AlignHCenter, "Bebas Neue", 20, false},
+        {"left-aligned label",
+         AttributedString::attributedString("Question", 23, Qt::AlignLeft, Qt::white, "Chalkboard"), "Question",
+         Qt::white, Qt::AlignLeft, "Comic Neue", 23, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -110,7 +113,8 @@ TEST(AttributedString, ShadowedTitleHasDarkPixelsJustRightAndBelowItsGlyphs)
             bool glyphUpLeft = false;
             for (int dy = 0; dy <= 3 && !glyphUpLeft; ++dy) {
                 for (int dx = 0; dx <= 3 && !glyphUpLeft; ++dx)
-                    glyphUpLeft = (dx || dy) && x - dx >= 0 && y - dy >= 0 && !isGround(plain.pixelColor(x - dx, y - dy));
+                    glyphUpLeft =
+                        (dx || dy) && x - dx >= 0 && y - dy >= 0 && !isGround(plain.pixelColor(x - dx, y - dy));
             }
             EXPECT_TRUE(glyphUpLeft) << "stray shadow pixel at " << x << "," << y;
             if (glyphUpLeft)

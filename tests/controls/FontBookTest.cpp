@@ -1,5 +1,5 @@
-#include "controls/AttributedString.h"
 #include "controls/FontBook.h"
+#include "controls/AttributedString.h"
 
 #include "support/TestEnv.h"
 
@@ -76,22 +76,21 @@ TEST(FontBook, UnreadableFontFileGivesNoFontAndBuildersUseTheSystemFont)
     platform::Bundle::setMainRoot(bundle.path());
 
     EXPECT_FALSE(AttributedString::fontFromBundle(QStringLiteral("BebasNeue Bold"), 16).has_value());
-    const AttributedText title =
-        AttributedString::getAttributedStringShadow(QStringLiteral("MENU"), QStringLiteral("BebasNeue Bold"), 16,
-                                                    Qt::white);
+    const AttributedText title = AttributedString::getAttributedStringShadow(
+        QStringLiteral("MENU"), QStringLiteral("BebasNeue Bold"), 16, Qt::white);
     ASSERT_TRUE(title.font().has_value());
     EXPECT_EQ(title.font()->family(), FontBook::systemFont(16).family());
     EXPECT_EQ(title.font()->pixelSize(), 16);
-    const AttributedText missing = AttributedString::getAttributedString(QStringLiteral("Next"), 18, Qt::white,
-                                                                         QStringLiteral("No Such Font"));
+    const AttributedText missing =
+        AttributedString::getAttributedString(QStringLiteral("Next"), 18, Qt::white, QStringLiteral("No Such Font"));
     ASSERT_TRUE(missing.font().has_value());
     EXPECT_EQ(missing.font()->pixelSize(), 18);
 }
 
 TEST(FontBook, InstalledLookUpFallsBackToTheSystemFontAndKnowsItsStandIn)
 {
-    const AttributedText ok = AttributedString::attributedString(QStringLiteral("OK"), 22, Qt::AlignHCenter,
-                                                                 Qt::white, QStringLiteral("SFCompact-Dysplay"));
+    const AttributedText ok = AttributedString::attributedString(QStringLiteral("OK"), 22, Qt::AlignHCenter, Qt::white,
+                                                                 QStringLiteral("SFCompact-Dysplay"));
     ASSERT_TRUE(ok.font().has_value());
     EXPECT_EQ(ok.font()->family(), FontBook::systemFont(22).family());
     EXPECT_EQ(ok.font()->pixelSize(), 22);

@@ -81,8 +81,13 @@ TEST(PageControl, SetBlatMakesOneOpenEntryPerQuestion)
         int entries;
     };
     const std::vector<Row> rows = {
-        {14.0, 15}, {0.0, 1}, {-1.0, 0}, {2.7, 3}, {-0.5, 1},
-        {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), 0},
+        {14.0, 15},
+        {0.0, 1},
+        {-1.0, 0},
+        {2.7, 3},
+        {-0.5, 1},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {std::numeric_limits<double>::infinity(), 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.maximum);

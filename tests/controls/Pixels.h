@@ -40,7 +40,7 @@ inline std::string describe(QColor c)
 }  // namespace pixels
 
 // EXPECT_PIXEL(image, x, y, colour): the pixel is within 2 per channel of the colour.
-#define EXPECT_PIXEL(image, x, y, expected)                                                                    \
-    EXPECT_TRUE(pixels::near((image).pixelColor((x), (y)), (expected)))                                        \
-        << "pixel (" << (x) << "," << (y) << ") is " << pixels::describe((image).pixelColor((x), (y)))         \
+#define EXPECT_PIXEL(image, x, y, expected)                                                                            \
+    EXPECT_TRUE(pixels::near((image).pixelColor((x), (y)), (expected)))                                                \
+        << "pixel (" << (x) << "," << (y) << ") is " << pixels::describe((image).pixelColor((x), (y)))                 \
         << ", expected " << pixels::describe(expected)

@@ -1,5 +1,5 @@
-#include "controls/CellSlider.h"
 #include "controls/PreferencesSlider.h"
+#include "controls/CellSlider.h"
 
 #include "Pixels.h"
 
@@ -43,7 +43,8 @@ TEST(PreferencesSlider, FillWidthIsTheValuesShareOfTheFrameLessEight)
         {108, 0, 100, 25, 25},  {208, 5, 5, 5, 0},   {208, 0, 100, 30, 60},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.width << " " << row.minimum << ".." << row.maximum << " at " << row.value);
+        SCOPED_TRACE(testing::Message() << row.width << " " << row.minimum << ".." << row.maximum << " at "
+                                        << row.value);
         Slider s(row.width, row.minimum, row.maximum, row.value);
         EXPECT_DOUBLE_EQ(s.cell->fillWidth(), row.fill);
     }

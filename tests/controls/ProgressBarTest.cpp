@@ -71,9 +71,9 @@ TEST(ProgressBar, BandIsRedOnlyBetweenZeroAndSeventyFiveWithoutTheFlag)
         QColor band;
     };
     const std::vector<Row> rows = {
-        {0.5, false, ProgressBar::kRed},  {50, false, ProgressBar::kRed},  {74.9, false, ProgressBar::kRed},
-        {75, false, ProgressBar::kBlue},  {100, false, ProgressBar::kBlue}, {0, false, ProgressBar::kBlue},
-        {-3, false, ProgressBar::kBlue},  {50, true, ProgressBar::kBlue},  {0.5, true, ProgressBar::kBlue},
+        {0.5, false, ProgressBar::kRed}, {50, false, ProgressBar::kRed},   {74.9, false, ProgressBar::kRed},
+        {75, false, ProgressBar::kBlue}, {100, false, ProgressBar::kBlue}, {0, false, ProgressBar::kBlue},
+        {-3, false, ProgressBar::kBlue}, {50, true, ProgressBar::kBlue},   {0.5, true, ProgressBar::kBlue},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.value << (row.flag ? " flagged" : ""));

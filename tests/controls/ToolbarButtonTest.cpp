@@ -1,5 +1,5 @@
-#include "controls/AttributedString.h"
 #include "controls/toolbarButton.h"
+#include "controls/AttributedString.h"
 
 #include "Pixels.h"
 

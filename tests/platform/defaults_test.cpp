@@ -115,8 +115,7 @@ TEST(UserDefaults, SettersDoNotWriteTheFileButDeleteAllDoes)
 
 TEST(Defaults, TheStandardStoreIsTheConfigFileOfTheApplication)
 {
-    EXPECT_EQ(Defaults::standard().filePath(),
-              qEnvironmentVariable("XDG_CONFIG_HOME") + "/Wordmere/Wordmere.plist");
+    EXPECT_EQ(Defaults::standard().filePath(), qEnvironmentVariable("XDG_CONFIG_HOME") + "/Wordmere/Wordmere.plist");
 }
 
 TEST(Defaults, ChangesReachTheFileSoonWithoutAnExplicitSave)

@@ -10,7 +10,8 @@ TEST(LoopbackHttpServer, RecordsRequestsAndSendsScriptedReplies)
 {
     LoopbackHttpServer server;
     server.enqueue(LoopbackHttpServer::Reply::withStatus(500, "broken"));
-    server.setHandler([](const LoopbackHttpServer::Request& r) { return LoopbackHttpServer::Reply::ok("echo:" + r.body); });
+    server.setHandler(
+        [](const LoopbackHttpServer::Request& r) { return LoopbackHttpServer::Reply::ok("echo:" + r.body); });
 
     QNetworkAccessManager nam;
     auto post = [&](const QByteArray& body) {

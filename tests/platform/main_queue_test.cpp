@@ -22,9 +22,8 @@ TEST(MainQueue, KeepsFirstInFirstOutOrderAlsoFromOtherThreads)
     std::vector<int> order;
     for (int i = 0; i < 50; ++i)
         MainQueue::async([&order, i] { order.push_back(i); });
-    std::unique_ptr<QThread> worker(QThread::create([&order] {
-        MainQueue::async([&order] { order.push_back(1000); });
-    }));
+    std::unique_ptr<QThread> worker(
+        QThread::create([&order] { MainQueue::async([&order] { order.push_back(1000); }); }));
     worker->start();
     worker->wait();
     QTRY_COMPARE_WITH_TIMEOUT(order.size(), size_t(51), 5000);
@@ -36,9 +35,8 @@ TEST(MainQueue, KeepsFirstInFirstOutOrderAlsoFromOtherThreads)
 TEST(MainQueue, AfterRunsOnTheGuiThreadLater)
 {
     QThread* ranOn = nullptr;
-    std::unique_ptr<QThread> worker(QThread::create([&ranOn] {
-        MainQueue::after(10, [&ranOn] { ranOn = QThread::currentThread(); });
-    }));
+    std::unique_ptr<QThread> worker(
+        QThread::create([&ranOn] { MainQueue::after(10, [&ranOn] { ranOn = QThread::currentThread(); }); }));
     worker->start();
     worker->wait();
     QTRY_VERIFY_WITH_TIMEOUT(ranOn != nullptr, 5000);

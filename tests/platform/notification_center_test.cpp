@@ -119,9 +119,8 @@ TEST(NotificationCenter, OneDefaultCentreForEveryLibraryOfTheProcess)
 {
     QObject owner;
     QString heard;
-    NotificationCenter::defaultCenter().addObserver(&owner, "fromLibrary", [&](const Notification& n) {
-        heard = n.value(QVariant(true)).toString();
-    });
+    NotificationCenter::defaultCenter().addObserver(
+        &owner, "fromLibrary", [&](const Notification& n) { heard = n.value(QVariant(true)).toString(); });
     wmTestPosterPost("fromLibrary");
     EXPECT_EQ(heard, "from the library");
 }

@@ -2,6 +2,6 @@
 
 extern "C" __attribute__((visibility("default"))) void wmTestPosterPost(const char* name)
 {
-    platform::NotificationCenter::defaultCenter().post(QString::fromUtf8(name),
-                                                       {{QVariant(true), QVariant(QStringLiteral("from the library"))}});
+    platform::NotificationCenter::defaultCenter().post(
+        QString::fromUtf8(name), {{QVariant(true), QVariant(QStringLiteral("from the library"))}});
 }

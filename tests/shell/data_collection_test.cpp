@@ -156,10 +156,10 @@ TEST(DataCollection, DamagedValuesAreRepaired)
         c = char(gen.bounded(256));
 
     // A cycle: the dictionary's value is the dictionary itself.
-    const QVariantList cyclic{"$null",
-                              QVariantMap{{"NS.keys", QVariantList{uid(2)}}, {"NS.objects", QVariantList{uid(1)}}, {"$class", uid(3)}},
-                              "Easy",
-                              QVariantMap{{"$classname", "NSDictionary"}, {"$classes", QVariantList{"NSDictionary", "NSObject"}}}};
+    const QVariantList cyclic{
+        "$null",
+        QVariantMap{{"NS.keys", QVariantList{uid(2)}}, {"NS.objects", QVariantList{uid(1)}}, {"$class", uid(3)}},
+        "Easy", QVariantMap{{"$classname", "NSDictionary"}, {"$classes", QVariantList{"NSDictionary", "NSObject"}}}};
     QVariantList deep{"$null"};
     for (int i = 1; i <= 150; ++i)
         deep.append(QVariantMap{{"NS.objects", QVariantList{uid(i + 1)}}, {"$class", uid(152)}});
@@ -171,8 +171,8 @@ TEST(DataCollection, DamagedValuesAreRepaired)
 
     struct Row {
         const char* name;
-        QVariant levels;  // what is stored under "levels"
-        QVariant welcome; // what is stored under "showWelcomeScrene"; invalid: nothing
+        QVariant levels;   // what is stored under "levels"
+        QVariant welcome;  // what is stored under "showWelcomeScrene"; invalid: nothing
         Levels expected;
         bool expectedWelcome;
     };
@@ -198,16 +198,18 @@ TEST(DataCollection, DamagedValuesAreRepaired)
          QVariant(levelsArchive({{"Easy", QVariantList{10.0, 20.0, 30.0, 40.0}},
                                  {"Medium", QVariantList{10.0, 20.0, 30.0, 40.0, 50.0, 60.0}}})),
          QVariant(), fourSix, true},
-        {"text entries", QVariant(levelsArchive({{"Easy", QVariantList{"ten", 20.0, QVariantList{}, 40.0, 50.0}}})), QVariant(),
-         texts, true},
+        {"text entries", QVariant(levelsArchive({{"Easy", QVariantList{"ten", 20.0, QVariantList{}, 40.0, 50.0}}})),
+         QVariant(), texts, true},
         {"not finite and out of range",
-         QVariant(levelsArchive({{"Easy", QVariantList{double(nan), -5.0, std::numeric_limits<double>::infinity(), 250.0, -0.0}}})),
+         QVariant(levelsArchive(
+             {{"Easy", QVariantList{double(nan), -5.0, std::numeric_limits<double>::infinity(), 250.0, -0.0}}})),
          QVariant(), clamped, true},
-        {"a mode that is not an array", QVariant(levelsArchive({{"Easy", five}, {"Hard", "oops"}})), QVariant(), keptEasy, true},
-        {"other modes are kept", QVariant(levelsArchive({{"Easy", five}, {"Bonus", QVariantList{1.0}}})), QVariant(), extraMode,
-         true},
-        {"index out of range", QVariant(archiveOf({"$null", QVariantMap{{"NS.keys", QVariantList{uid(7)}}}})), QVariant(), zeros(),
-         true},
+        {"a mode that is not an array", QVariant(levelsArchive({{"Easy", five}, {"Hard", "oops"}})), QVariant(),
+         keptEasy, true},
+        {"other modes are kept", QVariant(levelsArchive({{"Easy", five}, {"Bonus", QVariantList{1.0}}})), QVariant(),
+         extraMode, true},
+        {"index out of range", QVariant(archiveOf({"$null", QVariantMap{{"NS.keys", QVariantList{uid(7)}}}})),
+         QVariant(), zeros(), true},
         {"cycle", QVariant(archiveOf(cyclic)), QVariant(), zeros(), true},
         {"deep nesting", QVariant(archiveOf(deep)), QVariant(), zeros(), true},
         // A well-formed file whose one array claims 2^63 - 1 members.

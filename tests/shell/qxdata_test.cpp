@@ -28,7 +28,8 @@ TEST(QXData, EveryAssignmentOfTheStatePostsSynchronously)
     QObject owner;
     std::vector<StateApp> seen;
     platform::NotificationCenter::defaultCenter().addObserver(
-        &owner, "updateIconToolbar", [&](const platform::Notification&) { seen.push_back(QXData::shared().stateApp()); });
+        &owner, "updateIconToolbar",
+        [&](const platform::Notification&) { seen.push_back(QXData::shared().stateApp()); });
     QXData::shared().setStateApp(StateApp::menu);
     ASSERT_EQ(seen.size(), 1u);  // delivered before the assignment returned, with the new value
     QXData::shared().setStateApp(StateApp::menu);
@@ -43,9 +44,19 @@ TEST(QXData, GradeTable)
         const char* grade;
     };
     const Row rows[] = {
-        {100.0f, "A"}, {90.0f, "A"}, {89.99f, "B"}, {80.0f, "B"}, {70.0f, "C"}, {60.0f, "D"},
-        {59.99f, "F"}, {0.5f, "F"}, {0.0f, "-"}, {-1.0f, "-"}, {100.01f, "-"},
-        {std::numeric_limits<float>::quiet_NaN(), "-"}, {std::numeric_limits<float>::infinity(), "-"},
+        {100.0f, "A"},
+        {90.0f, "A"},
+        {89.99f, "B"},
+        {80.0f, "B"},
+        {70.0f, "C"},
+        {60.0f, "D"},
+        {59.99f, "F"},
+        {0.5f, "F"},
+        {0.0f, "-"},
+        {-1.0f, "-"},
+        {100.01f, "-"},
+        {std::numeric_limits<float>::quiet_NaN(), "-"},
+        {std::numeric_limits<float>::infinity(), "-"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.percent);

@@ -18,7 +18,7 @@ class LoopbackHttpServer {
 public:
     struct Request {
         QByteArray method;
-        QByteArray target;  // path and query, as sent
+        QByteArray target;                     // path and query, as sent
         QMap<QByteArray, QByteArray> headers;  // names in lower case
         QByteArray body;
 
@@ -35,8 +35,8 @@ public:
         static Reply ok(const QByteArray& body = {}, const QByteArray& contentType = "application/json");
         static Reply withStatus(int code, const QByteArray& body = {});
         static Reply redirect(int code, const QByteArray& location);
-        static Reply drop() { return Reply{Kind::Drop, 0, {}, {}}; }   // close the connection unanswered
-        static Reply hang() { return Reply{Kind::Hang, 0, {}, {}}; }   // keep it open, never answer
+        static Reply drop() { return Reply{Kind::Drop, 0, {}, {}}; }  // close the connection unanswered
+        static Reply hang() { return Reply{Kind::Hang, 0, {}, {}}; }  // keep it open, never answer
     };
 
     using Handler = std::function<Reply(const Request&)>;

@@ -31,7 +31,8 @@ int runChildIfAsked(int argc, char** argv);
 
 #define TESTENV_CONCAT2(a, b) a##b
 #define TESTENV_CONCAT(a, b) TESTENV_CONCAT2(a, b)
-#define TESTENV_CHILD(name)                                                                                 \
-    static int TESTENV_CONCAT(childMain_, name)(const QStringList& args);                                  \
-    static const bool TESTENV_CONCAT(childReg_, name) = testenv::registerChild(#name, TESTENV_CONCAT(childMain_, name)); \
+#define TESTENV_CHILD(name)                                                                                            \
+    static int TESTENV_CONCAT(childMain_, name)(const QStringList& args);                                              \
+    static const bool TESTENV_CONCAT(childReg_, name) =                                                                \
+        testenv::registerChild(#name, TESTENV_CONCAT(childMain_, name));                                               \
     static int TESTENV_CONCAT(childMain_, name)([[maybe_unused]] const QStringList& args)

@@ -60,9 +60,8 @@ TEST(ContentFile, SplitKeepsEmptyParts)
 TEST(ContentFile, ReadsBundleResourceByName)
 {
     ContentFolder folder;
-    folder.write("Easy.txt",
-                 "\xEF\xBB\xBF"
-                 "class1\xC2\xA7Q\nclass2\n");
+    folder.write("Easy.txt", "\xEF\xBB\xBF"
+                             "class1\xC2\xA7Q\nclass2\n");
     const auto lines = ContentFile::read("Easy", "\n");
     ASSERT_TRUE(lines.has_value());
     EXPECT_EQ(*lines, (QStringList{QStringLiteral("class1§Q"), "class2", ""}));

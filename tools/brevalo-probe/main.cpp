@@ -117,19 +117,23 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Runs Brevalo's catalogue client and prints what it did."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("catalogue"), QStringLiteral("Catalogue base URL (https, or http on loopback)."), QStringLiteral("URL")});
+    parser.addOption({QStringLiteral("catalogue"), QStringLiteral("Catalogue base URL (https, or http on loopback)."),
+                      QStringLiteral("URL")});
     parser.addOption({QStringLiteral("lookup"), QStringLiteral("Store look-up base URL."), QStringLiteral("URL")});
-    parser.addOption({QStringLiteral("times"), QStringLiteral("How many picks (pick only)."), QStringLiteral("N"), QStringLiteral("1000")});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("pick banners | pick video | prepare video"));
+    parser.addOption({QStringLiteral("times"), QStringLiteral("How many picks (pick only)."), QStringLiteral("N"),
+                      QStringLiteral("1000")});
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("pick banners | pick video | prepare video"));
     parser.process(app);
 
     const QStringList command = parser.positionalArguments();
-    const bool isPick = command.size() == 2 && command[0] == u"pick" && (command[1] == u"banners" || command[1] == u"video");
+    const bool isPick =
+        command.size() == 2 && command[0] == u"pick" && (command[1] == u"banners" || command[1] == u"video");
     const bool isPrepare = command == QStringList{QStringLiteral("prepare"), QStringLiteral("video")};
     bool timesOk = false;
     const int times = parser.value(QStringLiteral("times")).toInt(&timesOk);
-    if ((!isPick && !isPrepare) || !parser.isSet(QStringLiteral("catalogue")) || !parser.isSet(QStringLiteral("lookup"))
-        || !timesOk || times < 1) {
+    if ((!isPick && !isPrepare) || !parser.isSet(QStringLiteral("catalogue")) ||
+        !parser.isSet(QStringLiteral("lookup")) || !timesOk || times < 1) {
         std::fputs(qUtf8Printable(parser.helpText()), stderr);
         return 2;
     }

@@ -198,14 +198,19 @@ bool ContentChecker::checkLine(const QString& file, int lineNumber, const QStrin
 
     switch (line.kind()) {
     case QuestionKind::input:
-    case QuestionKind::oneforfour: checkPicture(file, lineNumber, line.questionPicture()); break;
+    case QuestionKind::oneforfour:
+        checkPicture(file, lineNumber, line.questionPicture());
+        break;
     case QuestionKind::fourimage:
         for (const QString& name : line.questionPictures())
             checkPicture(file, lineNumber, name);
         break;
-    case QuestionKind::drag: checkSentence(file, lineNumber, fields); break;
+    case QuestionKind::drag:
+        checkSentence(file, lineNumber, fields);
+        break;
     case QuestionKind::fouranswer:
-    case QuestionKind::unusable: break;
+    case QuestionKind::unusable:
+        break;
     }
     ++group.usable;
     ++group.kinds[questionKindName(line.kind())];

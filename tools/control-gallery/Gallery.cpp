@@ -63,10 +63,12 @@ std::vector<GalleryShot> firstControlShots()
                          header->setColor2(QColor(98, 96, 105));
                          return header;
                      }});
-    shots.push_back({"toolbarButton", "titled-MENU", {0, 30},
-                     [](QWidget* parent) { return makeToolbarButton(parent, QString("MENU")); }});
-    shots.push_back({"toolbarButton", "image-only", {0, 30},
-                     [](QWidget* parent) { return makeToolbarButton(parent, QString("")); }});
+    shots.push_back({"toolbarButton", "titled-MENU", {0, 30}, [](QWidget* parent) {
+                         return makeToolbarButton(parent, QString("MENU"));
+                     }});
+    shots.push_back({"toolbarButton", "image-only", {0, 30}, [](QWidget* parent) {
+                         return makeToolbarButton(parent, QString(""));
+                     }});
     shots.push_back({"toolbarButton", "no-image-no-text-colour", {0, 30}, [](QWidget* parent) {
                          auto* button = new toolbarButton(parent);
                          button->setBordered(false);
@@ -105,13 +107,13 @@ std::vector<GalleryShot> firstControlShots()
                          return button;
                      }});
     for (bool fakeEnabled : {true, false}) {
-        shots.push_back({"RLButton", fakeEnabled ? "fake-enabled" : "fake-disabled", {200, 40},
-                         [fakeEnabled](QWidget* parent) {
-                             auto* button = new RLButton(parent);
-                             button->setTitle("an answer");
-                             button->setFakeEnabled(fakeEnabled);
-                             return button;
-                         }});
+        shots.push_back(
+            {"RLButton", fakeEnabled ? "fake-enabled" : "fake-disabled", {200, 40}, [fakeEnabled](QWidget* parent) {
+                 auto* button = new RLButton(parent);
+                 button->setTitle("an answer");
+                 button->setFakeEnabled(fakeEnabled);
+                 return button;
+             }});
     }
     shots.push_back({"Scroller", "knob-only", {16, 200}, [](QWidget* parent) {
                          auto* scroller = new Scroller(Qt::Vertical, parent);
@@ -141,8 +143,7 @@ int renderGallery(const QString& outDir, const std::vector<GalleryShot>& shots)
         const QSize size(shot.size.width() > 0 ? shot.size.width() : control->width(), shot.size.height());
         control->setGeometry(kMargin, kMargin, size.width(), size.height());
         backdrop.resize(size + QSize(2 * kMargin, 2 * kMargin));
-        const QString path =
-            QDir(outDir).filePath(QStringLiteral("%1-%2.png").arg(shot.className, shot.state));
+        const QString path = QDir(outDir).filePath(QStringLiteral("%1-%2.png").arg(shot.className, shot.state));
         if (!backdrop.grab().save(path)) {
             std::fprintf(stderr, "control-gallery: cannot write %s\n", qPrintable(path));
             return -1;

@@ -70,15 +70,16 @@ std::vector<GalleryShot> secondControlShots()
     std::vector<GalleryShot> shots;
     shots.push_back({"PageControl", "5-dots", {200, 20}, [](QWidget* p) { return makeDotRow(p, 5, 2); }});
     shots.push_back({"PageControl", "15-dots", {300, 20}, [](QWidget* p) { return makeDotRow(p, 15, 6); }});
-    shots.push_back({"ProgressBar", "red-mid-animation", {300, 12},
-                     [](QWidget* p) { return makeProgressBar(p, 60, 10); }});
+    shots.push_back(
+        {"ProgressBar", "red-mid-animation", {300, 12}, [](QWidget* p) { return makeProgressBar(p, 60, 10); }});
     shots.push_back({"ProgressBar", "red-finished", {300, 12}, [](QWidget* p) { return makeProgressBar(p, 60, -1); }});
-    shots.push_back({"ProgressBar", "blue-mid-animation", {300, 12},
-                     [](QWidget* p) { return makeProgressBar(p, 90, 15); }});
+    shots.push_back(
+        {"ProgressBar", "blue-mid-animation", {300, 12}, [](QWidget* p) { return makeProgressBar(p, 90, 15); }});
     shots.push_back({"ProgressBar", "blue-finished", {300, 12}, [](QWidget* p) { return makeProgressBar(p, 90, -1); }});
     for (int value : {0, 50, 100}) {
-        shots.push_back({"PreferencesSlider", QStringLiteral("value-%1").arg(value), {208, 21},
-                         [value](QWidget* p) { return makeSlider(p, value); }});
+        shots.push_back({"PreferencesSlider", QStringLiteral("value-%1").arg(value), {208, 21}, [value](QWidget* p) {
+                             return makeSlider(p, value);
+                         }});
     }
     shots.push_back({"ColoredView", "separator", {380, 420}, [](QWidget* p) {
                          auto* view = new ColoredView(p);

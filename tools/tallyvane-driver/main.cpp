@@ -23,7 +23,8 @@ int main(int argc, char* argv[])
     VQAnalyticsCoreDataManager::setStoreFolderName(QStringLiteral("tallyvane-driver"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Drives the analytics library: log events and upload them, or resend."));
+    parser.setApplicationDescription(
+        QStringLiteral("Drives the analytics library: log events and upload them, or resend."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("url"), QStringLiteral("Upload endpoint (https, or http to this machine)."),
                       QStringLiteral("URL")});
@@ -38,8 +39,9 @@ int main(int argc, char* argv[])
     const double waitSeconds = parser.value(QStringLiteral("wait")).toDouble(&waitOk);
     bool countOk = false;
     const int count = args.value(1).toInt(&countOk);
-    if (!waitOk || waitSeconds < 0 || !((command == u"log" && countOk && count >= 0 && args.size() == 2) ||
-                                        (command == u"resend" && args.size() == 1))) {
+    if (!waitOk || waitSeconds < 0 ||
+        !((command == u"log" && countOk && count >= 0 && args.size() == 2) ||
+          (command == u"resend" && args.size() == 1))) {
         std::fputs(qPrintable(parser.helpText()), stderr);
         return 2;
     }

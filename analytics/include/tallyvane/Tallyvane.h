@@ -6,7 +6,8 @@
 #include <optional>
 
 inline constexpr const char* VQTallyvaneDidStartNotification = "VQTallyvaneDidStartNotification";
-inline constexpr const char* VQApplicationDidEndSessionManualNotification = "VQApplicationDidEndSessionManualNotification";
+inline constexpr const char* VQApplicationDidEndSessionManualNotification =
+    "VQApplicationDidEndSessionManualNotification";
 inline constexpr const char* TallyvaneErrorDomain = "TallyvaneErrorDomain";
 
 // The analytics library's entry point: the application id, the background-session switch, the start and

@@ -18,7 +18,7 @@ struct VQSessionRequest {
     QUrl url;
     QByteArray body;
     QList<std::pair<QByteArray, QByteArray>> headers;  // "Cookie", "VQ-Send-Date", "VQ-Version"
-    QList<qint64> eventIds;  // exactly the stored events the body was built from
+    QList<qint64> eventIds;                            // exactly the stored events the body was built from
     int timeoutMs = 30000;
 
     // The request's header, or "".

@@ -42,12 +42,10 @@ public:
     [[nodiscard]] static QString timezoneOffsetText(int secondsFromUtc);
     // Reachability status (0 not reachable, 1 cellular, 2 Wi-Fi or wired) to the reported type.
     [[nodiscard]] static int connectionTypeForStatus(int status);
-    [[nodiscard]] static int installStatus(const std::optional<QString>& storedCreate,
-                                           const std::optional<QString>& storedModification,
-                                           const std::optional<QString>& storedVersion,
-                                           const std::optional<QString>& bundleCreate,
-                                           const std::optional<QString>& bundleModification,
-                                           const QString& bundleVersion);
+    [[nodiscard]] static int
+    installStatus(const std::optional<QString>& storedCreate, const std::optional<QString>& storedModification,
+                  const std::optional<QString>& storedVersion, const std::optional<QString>& bundleCreate,
+                  const std::optional<QString>& bundleModification, const QString& bundleVersion);
     [[nodiscard]] static QString dateText(const QDateTime& time);
     // The machine-id file the device id is derived from (tests point it elsewhere); resets the kept id.
     static void setMachineIdPath(const QString& path);

@@ -16,7 +16,8 @@ namespace platform::plist {
 // Parses a binary property list of at most `maxBytes`; nothing when unreadable. Every offset and
 // reference is checked; nesting deeper than `maxDepth` and cycles are refused. For files anyone may have
 // written.
-[[nodiscard]] std::optional<QVariant> parseBinary(const QByteArray& bytes, qsizetype maxBytes = 16 << 20, int maxDepth = 128);
+[[nodiscard]] std::optional<QVariant> parseBinary(const QByteArray& bytes, qsizetype maxBytes = 16 << 20,
+                                                  int maxDepth = 128);
 // Binary, or XML for the files we ship ourselves (Info.plist).
 [[nodiscard]] std::optional<QVariant> parse(const QByteArray& bytes, qsizetype maxBytes = 16 << 20, int maxDepth = 128);
 

@@ -59,7 +59,8 @@ TEST(Probe, PreparesTheVideoInItsOwnCacheFolder)
     EXPECT_TRUE(run.out.contains(QStringLiteral("wrote %1/clip_a.mp4").arg(folder))) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("wrote %1/end_a.png").arg(folder)));
     EXPECT_TRUE(run.out.contains(QStringLiteral("wrote %1/savedAds").arg(folder)));
-    EXPECT_FALSE(QDir(QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME")) + QStringLiteral("/Wordmere")).exists(QStringLiteral("clip_a.mp4")));
+    EXPECT_FALSE(QDir(QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME")) + QStringLiteral("/Wordmere"))
+                     .exists(QStringLiteral("clip_a.mp4")));
 
     const ProbeRun again = runProbe({"--catalogue", base, "--lookup", base, "prepare", "video"});
     ASSERT_EQ(again.exitCode, 0);

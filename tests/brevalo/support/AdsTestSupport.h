@@ -25,8 +25,8 @@ inline quint16 refusedPort()
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = 0;
         socklen_t length = sizeof(address);
-        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
-            || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             return quint16(0);
         return quint16(ntohs(address.sin_port));  // the socket stays open until the process ends
     }();
@@ -62,13 +62,29 @@ inline void spinFor(int ms)
 // Collects the console lines written through Qt's message handler while it lives.
 class ConsoleCapture {
 public:
-    ConsoleCapture() { previous_ = qInstallMessageHandler(&ConsoleCapture::handler); instance() = this; }
-    ~ConsoleCapture() { qInstallMessageHandler(previous_); instance() = nullptr; }
-    [[nodiscard]] QStringList lines() const { QMutexLocker lock(&mutex_); return lines_; }
+    ConsoleCapture()
+    {
+        previous_ = qInstallMessageHandler(&ConsoleCapture::handler);
+        instance() = this;
+    }
+    ~ConsoleCapture()
+    {
+        qInstallMessageHandler(previous_);
+        instance() = nullptr;
+    }
+    [[nodiscard]] QStringList lines() const
+    {
+        QMutexLocker lock(&mutex_);
+        return lines_;
+    }
     [[nodiscard]] int count(const QString& line) const { return int(lines().count(line)); }
 
 private:
-    static ConsoleCapture*& instance() { static ConsoleCapture* current = nullptr; return current; }
+    static ConsoleCapture*& instance()
+    {
+        static ConsoleCapture* current = nullptr;
+        return current;
+    }
     static void handler(QtMsgType, const QMessageLogContext&, const QString& message)
     {
         if (ConsoleCapture* self = instance()) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "AdsDownloader.h"
+#include "AdsTestSupport.h"
 #include "BrevaloResources.h"
 #include "LoopbackHttpServer.h"
-#include "AdsTestSupport.h"
 
 #include <platform/TimerService.h>
 
@@ -43,12 +43,13 @@ public:
                                   {"weight", QStringLiteral("1")},
                                   {"imp_stat", server.url("/imp/b").toString()},
                                   {"click_stat", server.url("/click/b").toString()}};
-        const QVariantMap video{{"market_url", link(11)},
-                                {"img", server.url("/media/end_a.png").toString()},
-                                {"weight", 1},
-                                {"imp_stat", server.url("/imp/v").toString()},
-                                {"click_stat", server.url("/click/v").toString()},
-                                {"videos", QVariantList{QVariantMap{{"video_url", server.url("/media/clip_a.mp4").toString()}}}}};
+        const QVariantMap video{
+            {"market_url", link(11)},
+            {"img", server.url("/media/end_a.png").toString()},
+            {"weight", 1},
+            {"imp_stat", server.url("/imp/v").toString()},
+            {"click_stat", server.url("/click/v").toString()},
+            {"videos", QVariantList{QVariantMap{{"video_url", server.url("/media/clip_a.mp4").toString()}}}}};
         return {{"banners", QVariantList{bannerA, bannerB}}, {"video", QVariantList{video}}};
     }
 
@@ -92,7 +93,10 @@ public:
         return env;
     }
 
-    std::unique_ptr<brevalo::AdsDownloader> makeClient() { return std::make_unique<brevalo::AdsDownloader>(environment()); }
+    std::unique_ptr<brevalo::AdsDownloader> makeClient()
+    {
+        return std::make_unique<brevalo::AdsDownloader>(environment());
+    }
 
     [[nodiscard]] int countRequests(const QByteArray& prefix) const
     {

@@ -48,9 +48,9 @@ struct SplashWorld {
 
         auto& center = platform::NotificationCenter::defaultCenter();
         const std::vector<std::pair<const char*, const char*>> names = {
-            {ZAVsplashScreenWillShow, "WillShow"}, {ZAVsplashScreenDidShow, "DidShow"},
+            {ZAVsplashScreenWillShow, "WillShow"},       {ZAVsplashScreenDidShow, "DidShow"},
             {ZAVsplashScreenShowMoreOne, "ShowMoreOne"}, {ZAVsplashScreenDidClose, "DidClose"},
-            {ZAVadsVideoDidStart, "VideoDidStart"}, {ZAVadsVideoDidStop, "VideoDidStop"},
+            {ZAVadsVideoDidStart, "VideoDidStart"},      {ZAVadsVideoDidStop, "VideoDidStop"},
             {ZAVclickForVideo, "clickForVideo"}};
         for (const auto& [name, shortName] : names) {
             const QString label = shortName;

@@ -86,7 +86,10 @@ public:
     }
     void showStartScreen() override { screen = "start", log("showStartScreen"); }
     void showVideo() override { screen = "video", log("showVideo"); }
-    void showEndScreen() override { screen = screen == "video" && playing ? "video+close" : "end", log("showEndScreen"); }
+    void showEndScreen() override
+    {
+        screen = screen == "video" && playing ? "video+close" : "end", log("showEndScreen");
+    }
     void hide() override { screen = "hidden", log("hide"); }
     void removeFromWindow() override { log("removeFromWindow"); }
     void pauseShow() override { log("pauseShow"); }
