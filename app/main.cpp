@@ -1,4 +1,4 @@
-#include "shell/DataCollection.h"
+#include "state/DataCollection.h"
 
 #include <platform/Bundle.h>
 #include <platform/SignalQuit.h>

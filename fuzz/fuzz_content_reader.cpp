@@ -1,11 +1,11 @@
 // Content files are edited by hand: any bytes must read, split, select and judge without a fault.
-#include "test/AnswerJudge.h"
-#include "test/AnswerReview.h"
-#include "test/ContentFile.h"
-#include "test/QuestionLine.h"
-#include "test/QuestionSelection.h"
-#include "test/Shuffle.h"
-#include "test/TestRun.h"
+#include "engine/AnswerJudge.h"
+#include "engine/AnswerReview.h"
+#include "engine/ContentFile.h"
+#include "engine/QuestionLine.h"
+#include "engine/QuestionSelection.h"
+#include "engine/Shuffle.h"
+#include "engine/TestRun.h"
 
 #include <QtGlobal>
 

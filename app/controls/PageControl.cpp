@@ -2,7 +2,7 @@
 
 #include "controls/PageControlSliderCell.h"
 
-#include "shell/QXData.h"
+#include "state/QXData.h"
 
 #include <QtMath>
 

@@ -4,7 +4,7 @@
 #include "controls/PageControl.h"
 #include "controls/ProgressBar.h"
 
-#include "shell/QXData.h"
+#include "state/QXData.h"
 
 #include <benchmark/benchmark.h>
 

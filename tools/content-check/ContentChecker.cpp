@@ -1,9 +1,9 @@
 #include "ContentChecker.h"
 
-#include "test/AnswerJudge.h"
-#include "test/ContentFile.h"
-#include "test/QuestionLine.h"
-#include "test/QuestionSelection.h"
+#include "engine/AnswerJudge.h"
+#include "engine/ContentFile.h"
+#include "engine/QuestionLine.h"
+#include "engine/QuestionSelection.h"
 
 #include <QDir>
 #include <QFile>

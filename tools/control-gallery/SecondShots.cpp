@@ -11,7 +11,7 @@
 #include "controls/colorButton.h"
 #include "controls/colorButtonCell.h"
 
-#include "shell/QXData.h"
+#include "state/QXData.h"
 
 #include <platform/TimerService.h>
 

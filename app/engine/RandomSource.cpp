@@ -1,0 +1,18 @@
+#include "engine/RandomSource.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+class SystemRandomSource final : public RandomSource {
+public:
+    quint32 next() override { return QRandomGenerator::global()->generate(); }
+};
+
+}  // namespace
+
+RandomSource& RandomSource::system()
+{
+    static SystemRandomSource source;
+    return source;
+}

@@ -1,0 +1,180 @@
+#include "engine/TestEngine.h"
+
+#include "engine/ContentFile.h"
+#include "engine/QuestionSelection.h"
+#include "engine/Shuffle.h"
+#include "engine/UsageMessageSink.h"
+
+#include "state/DataCollection.h"
+#include "state/QXData.h"
+
+#include <platform/NotificationCenter.h>
+
+#include <QDebug>
+
+TestEngine::TestEngine(UsageMessageSink& reporter, RandomSource& random, platform::TimerService& timers)
+    : reporter_(reporter), random_(random), timers_(timers)
+{
+}
+
+TestEngine::~TestEngine()
+{
+    timers_.cancel(pending_);
+}
+
+bool TestEngine::isPlacementTest() const
+{
+    return run_.levelName() == QXData::shared().firstTestID;
+}
+
+TestEngine::StartResult TestEngine::startTest(const QString& name, qint64 numberOfClass)
+{
+    QXData& data = QXData::shared();
+    data.levelName = name;
+    const bool placement = name == data.firstTestID;
+    if (!placement)
+        data.setStateApp(StateApp::test);
+
+    timers_.cancel(pending_);
+    pending_ = 0;
+    ++runNumber_;
+    run_.reset(name, numberOfClass);
+
+    QStringList questions;
+    const auto lines = ContentFile::read(name, QStringLiteral("\n"));
+    if (!lines) {
+        qWarning().noquote() << QStringLiteral("Test: content file \"%1.txt\" is missing or not UTF-8").arg(name);
+    } else if (placement) {
+        questions = QuestionSelection::placementLines(*lines, random_);
+    } else {
+        questions = QuestionSelection::classLines(*lines, numberOfClass);
+        shuffle(questions, random_);
+    }
+    run_.setQuestions(questions);
+    if (questions.isEmpty()) {
+        qWarning().noquote()
+            << QStringLiteral("Test: \"%1\" class %2 has no question to show").arg(name).arg(numberOfClass);
+        return StartResult::noQuestions;
+    }
+    return StartResult::started;
+}
+
+TestEngine::StartResult TestEngine::restartTest()
+{
+    const QString name = run_.levelName();
+    const qint64 numberClass = run_.numberClass();
+    const StartResult result = startTest(name, numberClass);
+    reporter_.sent(TestResults::restartMessage(name, numberClass));
+    return result;
+}
+
+TestEngine::StartResult TestEngine::restartTestInFinal()
+{
+    return startTest(run_.levelName(), run_.numberClass());
+}
+
+TestEngine::NextAction TestEngine::nextTestAction(StartResult* started)
+{
+    if (isPlacementTest()) {
+        platform::NotificationCenter::defaultCenter().post(QStringLiteral("setRecommendLevel"));
+        return NextAction::recommendation;
+    }
+    if (run_.numberClass() >= 5 || run_.numberClass() < 1)
+        return NextAction::none;
+    const StartResult result = startTest(run_.levelName(), run_.numberClass() + 1);
+    if (started)
+        *started = result;
+    return NextAction::nextClass;
+}
+
+qint64 TestEngine::presentNextQuestion()
+{
+    const qint64 index = run_.presentNext();
+    if (index >= 0)
+        QXData::shared().numberQuestion = index;
+    return index;
+}
+
+QStringList TestEngine::dealChoices()
+{
+    QStringList choices = currentQuestion().choices();
+    shuffle(choices, random_);
+    return choices;
+}
+
+QStringList TestEngine::dealWords()
+{
+    QStringList words = currentQuestion().sentenceWords();
+    shuffle(words, random_);
+    return words;
+}
+
+Verdict TestEngine::answerChoice(const QString& label)
+{
+    // A choice shortcut while a typed or sentence question shows would judge a hidden tile's old text.
+    if (!run_.canSkip() || !currentQuestion().isChoice())
+        return Verdict::notJudged;
+    const Verdict verdict = AnswerJudge::judgeChoice(label, run_.rightAnswer());
+    judged(verdict, label);
+    return verdict;
+}
+
+Verdict TestEngine::answerTyped(const QString& text)
+{
+    if (!run_.canSkip() || !currentQuestion().isFourField())
+        return Verdict::notJudged;
+    const Verdict verdict = AnswerJudge::judgeTyped(text, run_.rightAnswer());
+    if (verdict != Verdict::notJudged)
+        judged(verdict, text);
+    return verdict;
+}
+
+void TestEngine::judged(Verdict verdict, const QString& given)
+{
+    run_.record(verdict, given);
+    nextQuestion(answerPauseMs);
+}
+
+bool TestEngine::skipQuestion()
+{
+    if (!run_.canSkip())
+        return false;
+    nextQuestion(skipPauseMs);
+    return true;
+}
+
+void TestEngine::nextQuestion(qint64 delayMs)
+{
+    const NextStep step = run_.decideNext();
+    const quint64 run = runNumber_;
+    timers_.cancel(pending_);
+    pending_ = timers_.schedule(delayMs, [this, run, step] {
+        if (!isCurrentRun(run))
+            return;
+        pending_ = 0;
+        const auto& action = step == NextStep::question ? steps_.showQuestion : steps_.showResults;
+        if (action)
+            action();
+    });
+}
+
+TestEngine::Final TestEngine::finish()
+{
+    Final final;
+    final.result =
+        TestResults::evaluate(run_.levelName(), run_.numberClass(), run_.questionCount(), run_.rightCounter());
+    const TestResult& r = final.result;
+    run_.setPercentRightAnswer(r.percent);
+    if (r.placement) {
+        if (!r.recommendLevel.isEmpty())
+            QXData::shared().recommendLevel = r.recommendLevel;
+    } else {
+        TestResults::updateBestResult(DataCollection::instance().levels, run_.levelName(), run_.numberClass(),
+                                      r.percent);
+    }
+    run_.sortAnswerLists();
+    final.review = AnswerReview::build(run_, r.placement);
+    for (const QString& message : r.messages)
+        reporter_.sent(message);
+    return final;
+}

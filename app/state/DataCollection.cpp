@@ -1,0 +1,141 @@
+#include "state/DataCollection.h"
+
+#include <platform/Defaults.h>
+#include <platform/KeyedArchive.h>
+#include <platform/NotificationCenter.h>
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kLevelsKey = QStringLiteral("levels");
+const QString kWelcomeKey = QStringLiteral("showWelcomeScrene");
+constexpr int kClasses = 5;
+
+// A stored percentage brought into 0...100; `damaged` is set when it had to change.
+float repairedPercent(const QVariant& v, bool& damaged)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        break;
+    default:
+        damaged = true;
+        return 0.0f;
+    }
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || d < 0.0 || d > 100.0) {
+        damaged = true;
+        return std::isfinite(d) ? float(std::clamp(d, 0.0, 100.0)) : 0.0f;
+    }
+    return float(d) + 0.0f;  // no negative zero
+}
+
+std::optional<QVariant> storedArchive(const QString& key, bool& damaged)
+{
+    const auto stored = platform::Defaults::standard().object(key);
+    if (!stored)
+        return std::nullopt;
+    std::optional<QVariant> root;
+    if (stored->metaType().id() == QMetaType::QByteArray)
+        root = platform::KeyedArchive::decode(stored->toByteArray());
+    if (!root)
+        damaged = true;
+    return root ? root : std::optional<QVariant>(QVariant());
+}
+
+}  // namespace
+
+DataCollection& DataCollection::instance()
+{
+    static DataCollection store;
+    return store;
+}
+
+const QStringList& DataCollection::modeNames()
+{
+    static const QStringList names{QStringLiteral("Easy"), QStringLiteral("Medium"), QStringLiteral("Hard")};
+    return names;
+}
+
+void DataCollection::arrayAppend()
+{
+    levels.clear();
+    for (const QString& mode : modeNames())
+        levels.insert(mode, QList<float>(kClasses, 0.0f));
+}
+
+void DataCollection::load()
+{
+    bool damaged = false;
+
+    const auto welcome = storedArchive(kWelcomeKey, damaged);
+    if (!welcome) {
+        showWelcomeScrene = true;
+    } else {
+        switch (welcome->metaType().id()) {
+        case QMetaType::Bool:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            showWelcomeScrene = welcome->toDouble() != 0.0;
+            break;
+        default:
+            damaged = true;
+            showWelcomeScrene = true;
+        }
+    }
+
+    const auto stored = storedArchive(kLevelsKey, damaged);
+    if (!stored) {
+        arrayAppend();
+    } else if (stored->metaType().id() != QMetaType::QVariantMap) {
+        damaged = true;
+        arrayAppend();
+    } else {
+        const QVariantMap map = stored->toMap();
+        levels.clear();
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            if (it.value().metaType().id() != QMetaType::QVariantList) {
+                damaged = true;
+                continue;
+            }
+            const QVariantList values = it.value().toList();
+            if (values.size() != kClasses)
+                damaged = true;
+            QList<float> percents(kClasses, 0.0f);
+            for (int i = 0; i < kClasses && i < values.size(); ++i)
+                percents[i] = repairedPercent(values.at(i), damaged);
+            levels.insert(it.key(), percents);
+        }
+        for (const QString& mode : modeNames()) {
+            if (!levels.contains(mode)) {
+                damaged = true;
+                levels.insert(mode, QList<float>(kClasses, 0.0f));
+            }
+        }
+    }
+
+    if (damaged)
+        qWarning().noquote() << "DataCollection: stored progress was damaged; unreadable values were reset";
+
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("startScene"));
+}
+
+void DataCollection::save()
+{
+    QVariantMap map;
+    for (auto it = levels.begin(); it != levels.end(); ++it) {
+        QVariantList values;
+        for (float f : it.value())
+            values.append(QVariant(f));
+        map.insert(it.key(), values);
+    }
+    auto& store = platform::Defaults::standard();
+    store.set(kLevelsKey, platform::KeyedArchive::encode(map));
+    store.set(kWelcomeKey, platform::KeyedArchive::encode(QVariant(showWelcomeScrene)));
+    store.synchronize();
+}

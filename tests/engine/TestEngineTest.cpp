@@ -1,0 +1,330 @@
+#include "ContentFixture.h"
+
+#include "engine/QuestionSelection.h"
+#include "engine/TestEngine.h"
+
+#include "state/DataCollection.h"
+#include "state/QXData.h"
+
+#include <platform/NotificationCenter.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An engine over a bundle of its own, on a virtual clock, with choices kept in file order.
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest()
+    {
+        engine.setSteps({[this] { shown.append(engine.presentNextQuestion()); }, [this] { ++resultsShown; }});
+    }
+
+    // A mode file whose class `number` has `count` choice questions "Q0" ... whose right choice is "r<i>".
+    void writeClass(const QString& mode, int number, int count)
+    {
+        QStringList lines;
+        for (int i = 0; i < count; ++i)
+            lines.append(choiceLine(QuestionSelection::classKey(number), QStringLiteral("Q%1").arg(i),
+                                    QStringLiteral("r%1").arg(i)));
+        folder.writeLines(mode + ".txt", lines);
+    }
+
+    // Starts the test and shows its first question, as the screen does.
+    void start(const QString& name, qint64 numberClass)
+    {
+        ASSERT_EQ(engine.startTest(name, numberClass), TestEngine::StartResult::started);
+        shown.append(engine.presentNextQuestion());
+    }
+
+    Verdict answerRight()
+    {
+        const Verdict v = engine.answerChoice(engine.currentQuestion().rightAnswer());
+        timers.advance(TestEngine::answerPauseMs);
+        return v;
+    }
+
+    Verdict answerWrong(const QString& given = QStringLiteral("w1"))
+    {
+        const Verdict v = engine.answerChoice(given);
+        timers.advance(TestEngine::answerPauseMs);
+        return v;
+    }
+
+    bool skip()
+    {
+        const bool acted = engine.skipQuestion();
+        timers.runDue();
+        return acted;
+    }
+
+    ContentFolder folder;
+    ScriptedRandom random = identityRandom();
+    platform::VirtualTimerService timers;
+    RecordingReporter reporter;
+    TestEngine engine{reporter, random, timers};
+    QList<qint64> shown;
+    int resultsShown = 0;
+};
+
+}  // namespace
+
+TEST_F(EngineTest, FiveQuestionsWithOneSkip)
+{
+    writeClass("Easy", 1, 5);
+    start("Easy", 1);
+    EXPECT_EQ(answerRight(), Verdict::right);
+    EXPECT_TRUE(skip());
+    EXPECT_EQ(answerRight(), Verdict::right);
+    EXPECT_EQ(answerRight(), Verdict::right);
+    EXPECT_EQ(engine.answerChoice("r4"), Verdict::right);
+    // No open question after the fifth: the index goes back to −1 when the next step is decided.
+    EXPECT_EQ(engine.run().numberQuestion(), -1);
+    timers.advance(TestEngine::answerPauseMs - 1);
+    EXPECT_EQ(shown, (QList<qint64>{0, 1, 2, 3, 4}));
+    timers.advance(1);
+    EXPECT_EQ(shown, (QList<qint64>{0, 1, 2, 3, 4, 1}));
+    EXPECT_EQ(resultsShown, 0);
+    EXPECT_EQ(answerRight(), Verdict::right);
+    EXPECT_EQ(resultsShown, 1);
+    EXPECT_EQ(engine.run().rightAnswersArray(), (QList<qint64>{0, 2, 3, 4, 1}));
+}
+
+TEST_F(EngineTest, FourQuestionsWithSkipsOfOneAndThree)
+{
+    writeClass("Easy", 1, 4);
+    start("Easy", 1);
+    EXPECT_TRUE(skip());
+    EXPECT_EQ(answerRight(), Verdict::right);
+    EXPECT_TRUE(skip());
+    EXPECT_EQ(shown, (QList<qint64>{0, 1, 2, 3}));
+    EXPECT_EQ(answerRight(), Verdict::right);
+    EXPECT_EQ(shown.back(), 0);
+    EXPECT_EQ(answerRight(), Verdict::right);
+    EXPECT_EQ(shown.back(), 2);
+    EXPECT_EQ(answerRight(), Verdict::right);
+    EXPECT_EQ(shown, (QList<qint64>{0, 1, 2, 3, 0, 2}));
+    EXPECT_EQ(resultsShown, 1);
+    // The order of answering, not of the questions.
+    EXPECT_EQ(engine.run().rightAnswersArray(), (QList<qint64>{1, 3, 0, 2}));
+    EXPECT_EQ(engine.run().rightCounter(), 4);
+}
+
+TEST_F(EngineTest, SkippingTheOnlyOpenQuestionShowsItAgainAtOnce)
+{
+    writeClass("Easy", 1, 2);
+    start("Easy", 1);
+    EXPECT_EQ(answerRight(), Verdict::right);
+    EXPECT_TRUE(skip());
+    EXPECT_TRUE(skip());
+    EXPECT_EQ(shown, (QList<qint64>{0, 1, 1, 1}));
+    EXPECT_TRUE(engine.enabledAnswer());
+    EXPECT_EQ(answerRight(), Verdict::right);
+    EXPECT_EQ(resultsShown, 1);
+}
+
+TEST_F(EngineTest, AnswersInThePauseAreNotJudgedAgain)
+{
+    writeClass("Easy", 1, 2);
+    start("Easy", 1);
+    EXPECT_EQ(engine.answerChoice("r0"), Verdict::right);
+    EXPECT_FALSE(engine.enabledAnswer());
+    EXPECT_EQ(engine.answerChoice("r0"), Verdict::notJudged);
+    EXPECT_EQ(engine.answerChoice("w1"), Verdict::notJudged);
+    EXPECT_FALSE(engine.skipQuestion());
+    timers.advance(TestEngine::answerPauseMs);
+    EXPECT_EQ(engine.run().rightCounter(), 1);
+    EXPECT_TRUE(engine.run().wrongAnswersArray().isEmpty());
+    EXPECT_EQ(shown, (QList<qint64>{0, 1}));
+}
+
+TEST_F(EngineTest, TypedAndSentenceAnswers)
+{
+    folder.writeLines("Hard.txt", {typedLine("class2", "Animal", "cat||a cat"),
+                                   sentenceLine("class2", "Build", "is||She||happy", "She is happy")});
+    start("Hard", 2);
+    EXPECT_EQ(engine.currentQuestion().kind(), QuestionKind::input);
+    EXPECT_EQ(engine.answerChoice("w1"), Verdict::notJudged);  // the hidden tiles do not answer
+    EXPECT_EQ(engine.answerTyped(""), Verdict::notJudged);
+    EXPECT_TRUE(engine.enabledAnswer());
+    EXPECT_EQ(timers.pendingCount(), 0);
+    EXPECT_EQ(engine.answerTyped("a"), Verdict::wrong);
+    EXPECT_EQ(engine.answerTyped("cat"), Verdict::notJudged);
+    timers.advance(TestEngine::answerPauseMs);
+    EXPECT_EQ(engine.currentQuestion().kind(), QuestionKind::drag);
+    QStringList words = engine.dealWords();
+    words.sort();
+    EXPECT_EQ(words, (QStringList{"She", "happy", "is"}));
+    EXPECT_EQ(engine.answerTyped("she is happy"), Verdict::right);
+    timers.advance(TestEngine::answerPauseMs);
+    EXPECT_EQ(resultsShown, 1);
+    EXPECT_EQ(engine.run().wrongAnswersArray(), (QList<qint64>{0}));
+    EXPECT_EQ(engine.run().givedWrongAnswersArray(), (QStringList{"a"}));
+}
+
+TEST_F(EngineTest, StartRecordsTheTestInTheNavigationState)
+{
+    writeClass("Easy", 3, 2);
+    QXData::shared().setStateApp(StateApp::menuClass);
+    start("Easy", 3);
+    EXPECT_EQ(QXData::shared().levelName, "Easy");
+    EXPECT_EQ(QXData::shared().stateApp(), StateApp::test);
+    EXPECT_EQ(QXData::shared().numberQuestion, 0);
+    EXPECT_EQ(engine.run().numberClass(), 3);
+    EXPECT_EQ(engine.run().questionCount(), 2);
+    EXPECT_EQ(engine.dealChoices(), (QStringList{"r0", "w1", "w2", "w3"}));
+}
+
+TEST_F(EngineTest, PlacementTestLeavesTheStateAndDrawsFifteen)
+{
+    QStringList lines;
+    for (int p = 1; p <= 50; ++p)
+        lines.append(choiceLine("block", QStringLiteral("P%1").arg(p)));
+    folder.writeLines("FirstTest.txt", lines);
+    QXData::shared().setStateApp(StateApp::firstTest);
+    start("FirstTest", 0);
+    EXPECT_EQ(QXData::shared().stateApp(), StateApp::firstTest);
+    EXPECT_EQ(QXData::shared().levelName, "FirstTest");
+    EXPECT_TRUE(engine.isPlacementTest());
+    EXPECT_EQ(engine.run().questionCount(), 15);
+}
+
+TEST_F(EngineTest, NothingToShowIsReported)
+{
+    struct Row {
+        const char* name;
+        QByteArray content;
+        qint64 numberClass;
+    };
+    const std::vector<Row> rows = {
+        {"missing file", {}, 1},
+        {"bad bytes", "class1\xA7Q\xA7r\xA7w1\xA7w2\xA7w3\n", 1},
+        {"class without lines", "class2\xC2\xA7Q\xC2\xA7r\xC2\xA7w1\xC2\xA7w2\xC2\xA7w3\n", 1},
+        {"only unusable lines", "class1\xC2\xA7Q\xC2\xA7r\xC2\xA7w1\xC2\xA7w2\nclass1\n", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.content.isEmpty())
+            folder.write("Medium.txt", row.content);
+        EXPECT_EQ(engine.startTest("Medium", row.numberClass), TestEngine::StartResult::noQuestions);
+        EXPECT_EQ(engine.run().questionCount(), 0);
+        EXPECT_EQ(engine.presentNextQuestion(), -1);
+        EXPECT_FALSE(engine.enabledAnswer());
+        EXPECT_EQ(engine.answerChoice("r"), Verdict::notJudged);
+    }
+}
+
+TEST_F(EngineTest, AStepOfOneRunNeverActsOnTheNext)
+{
+    writeClass("Hard", 2, 3);
+    start("Hard", 2);
+    const quint64 first = engine.runNumber();
+    EXPECT_EQ(engine.answerChoice("r0"), Verdict::right);
+    timers.advance(500);
+    ASSERT_EQ(engine.restartTest(), TestEngine::StartResult::started);
+    EXPECT_NE(engine.runNumber(), first);
+    EXPECT_FALSE(engine.isCurrentRun(first));
+    EXPECT_EQ(reporter.messages, (QStringList{"Restert test Level Hard Class 2"}));
+    timers.advance(TestEngine::answerPauseMs);
+    EXPECT_EQ(shown, (QList<qint64>{0}));  // the old run's next question never came
+    EXPECT_EQ(engine.run().numberQuestion(), -1);
+    EXPECT_EQ(engine.run().rightCounter(), 0);
+}
+
+TEST_F(EngineTest, RestartOfThePlacementTestMessage)
+{
+    QStringList lines;
+    for (int p = 1; p <= 50; ++p)
+        lines.append(choiceLine("block", QStringLiteral("P%1").arg(p)));
+    folder.writeLines("FirstTest.txt", lines);
+    start("FirstTest", 0);
+    engine.restartTest();
+    EXPECT_EQ(reporter.messages, (QStringList{"Restert test Level FirstTest"}));
+    engine.restartTestInFinal();
+    EXPECT_EQ(reporter.messages.size(), 1);
+}
+
+TEST_F(EngineTest, NextActionAfterEachKindOfTest)
+{
+    writeClass("Medium", 3, 1);
+    folder.writeLines("Medium.txt",
+                      {choiceLine("class3", "three"), choiceLine("class4", "four"), choiceLine("class5", "five")});
+    int recommendations = 0;
+    const auto observer = platform::NotificationCenter::defaultCenter().addObserver(
+        nullptr, "setRecommendLevel", [&](const platform::Notification&) { ++recommendations; });
+
+    start("Medium", 3);
+    TestEngine::StartResult started = TestEngine::StartResult::noQuestions;
+    EXPECT_EQ(engine.nextTestAction(&started), TestEngine::NextAction::nextClass);
+    EXPECT_EQ(started, TestEngine::StartResult::started);
+    EXPECT_EQ(engine.run().levelName(), "Medium");
+    EXPECT_EQ(engine.run().numberClass(), 4);
+    EXPECT_EQ(engine.run().questionArray(), (QStringList{choiceLine("class4", "four")}));
+
+    start("Medium", 5);
+    const quint64 run = engine.runNumber();
+    EXPECT_EQ(engine.nextTestAction(), TestEngine::NextAction::none);
+    EXPECT_EQ(engine.runNumber(), run);
+    EXPECT_EQ(engine.run().numberClass(), 5);
+
+    folder.writeLines("FirstTest.txt", QStringList(50, choiceLine("block", "p")));
+    start("FirstTest", 0);
+    EXPECT_EQ(engine.nextTestAction(), TestEngine::NextAction::recommendation);
+    EXPECT_EQ(recommendations, 1);
+    EXPECT_TRUE(engine.isPlacementTest());
+    platform::NotificationCenter::defaultCenter().removeObserver(observer);
+}
+
+TEST_F(EngineTest, FinishOfAClassTest)
+{
+    DataCollection::instance().arrayAppend();
+    DataCollection::instance().levels["Easy"][1] = 60.0f;
+    writeClass("Easy", 2, 4);
+    start("Easy", 2);
+    EXPECT_EQ(answerWrong("w3"), Verdict::wrong);
+    EXPECT_TRUE(skip());
+    EXPECT_EQ(answerWrong("w2"), Verdict::wrong);
+    EXPECT_EQ(answerRight(), Verdict::right);
+    EXPECT_EQ(answerRight(), Verdict::right);
+    ASSERT_EQ(resultsShown, 1);
+    // As answered, before the results put them in order.
+    EXPECT_EQ(engine.run().wrongAnswersArray(), (QList<qint64>{0, 2}));
+    EXPECT_EQ(engine.run().givedWrongAnswersArray(), (QStringList{"w3", "w2"}));
+    EXPECT_EQ(engine.run().rightAnswersArray(), (QList<qint64>{3, 1}));
+    EXPECT_EQ(engine.run().percentRightAnswer(), 0.0f);
+
+    const TestEngine::Final final = engine.finish();
+    EXPECT_EQ(final.result.percentText, "50%");
+    EXPECT_EQ(engine.run().percentRightAnswer(), 50.0f);
+    EXPECT_EQ(engine.run().rightAnswersArray(), (QList<qint64>{1, 3}));
+    EXPECT_EQ(DataCollection::instance().levels["Easy"][1], 60.0f);  // not beaten
+    EXPECT_EQ(reporter.messages, (QStringList{"Level Easy Class 2 performed poorly", "Test Level Easy Class 2 end"}));
+    EXPECT_EQ(AnswerReview::plainText(final.review.right), "2. Q1\n\n\tAnswer: r1\n\n4. Q3\n\n\tAnswer: r3\n\n");
+
+    ASSERT_EQ(engine.restartTestInFinal(), TestEngine::StartResult::started);
+    engine.presentNextQuestion();
+    for (int i = 0; i < 4; ++i)
+        answerRight();
+    EXPECT_EQ(engine.finish().result.grade, "A");
+    EXPECT_EQ(DataCollection::instance().levels["Easy"][1], 100.0f);
+}
+
+TEST_F(EngineTest, FinishOfThePlacementTestRecommends)
+{
+    QStringList lines;
+    for (int p = 1; p <= 50; ++p)
+        lines.append(choiceLine("block", QStringLiteral("P%1").arg(p), "r"));
+    folder.writeLines("FirstTest.txt", lines);
+    DataCollection::instance().arrayAppend();
+    const auto before = DataCollection::instance().levels;
+    start("FirstTest", 0);
+    for (int q = 0; q < 15; ++q)
+        q < 11 ? answerRight() : answerWrong();
+    ASSERT_EQ(resultsShown, 1);
+    const TestEngine::Final final = engine.finish();
+    EXPECT_EQ(final.result.percentText, "73%");
+    EXPECT_EQ(QXData::shared().recommendLevel, "Medium");
+    EXPECT_EQ(DataCollection::instance().levels, before);
+    EXPECT_EQ(reporter.messages,
+              (QStringList{"We recommend you MEDIUM mode for practicing", "Test Level FirstTest end"}));
+}
