@@ -9,6 +9,8 @@
 #include <QKeySequence>
 #include <QMainWindow>
 
+using namespace wm;
+
 namespace {
 
 // --help and --version answer without a display, so they are handled before the GUI starts.

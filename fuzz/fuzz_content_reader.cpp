@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace wm;
+
 namespace {
 
 // Draws taken from the input itself, so the fuzzer steers the shuffles too.

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryFile>
 
+namespace wm {
+
 namespace {
 
 std::shared_ptr<AudioBackend>& installed()
@@ -63,3 +65,5 @@ void AudioBackend::setCurrent(std::shared_ptr<AudioBackend> backend)
 {
     installed() = std::move(backend);
 }
+
+}  // namespace wm

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace wm {
+
 // What a player is for: a short effect or the looping music. A backend may play the two differently.
 enum class AudioUse { effect, music };
 
@@ -28,3 +30,5 @@ public:
     // Installs a backend for the rest of the process (tests); null goes back to the Qt backend.
     static void setCurrent(std::shared_ptr<AudioBackend> backend);
 };
+
+}  // namespace wm

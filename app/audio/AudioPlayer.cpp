@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace wm {
+
 float AudioPlayer::clampedVolume(float volume)
 {
     if (std::isnan(volume))
@@ -17,3 +19,5 @@ void AudioPlayer::reportFinish(bool successfully)
     if (handler)
         handler(successfully);
 }
+
+}  // namespace wm

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace wm {
+
 // One sound opened on one file. Every answer is given at the moment of the call, also where the
 // backend loads and plays asynchronously.
 class AudioPlayer {
@@ -52,3 +54,5 @@ protected:
 private:
     FinishHandler finishHandler_;
 };
+
+}  // namespace wm

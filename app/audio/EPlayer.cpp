@@ -3,6 +3,8 @@
 #include "audio/AudioBackend.h"
 #include "audio/SoundDelegate.h"
 
+namespace wm {
+
 EPlayer::EPlayer() : EPlayer(nullptr) {}
 
 EPlayer::EPlayer(std::unique_ptr<AudioPlayer> inner) : ForwardingPlayer(std::move(inner))
@@ -34,3 +36,5 @@ std::unique_ptr<EPlayer> EPlayer::fromData(const QByteArray& data, const QString
         return nullptr;
     return std::unique_ptr<EPlayer>(new EPlayer(std::move(inner)));
 }
+
+}  // namespace wm

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace wm {
+
 // The player of one sound effect: a player that also knows the ID it is registered under, the name of
 // its sound, and the object that waits for its end. A released player falls silent at once.
 class EPlayer : public QObject, public ForwardingPlayer {
@@ -47,3 +49,5 @@ private:
     std::shared_ptr<QObject> observer_;
     QPointer<SoundDelegate> delegate_;
 };
+
+}  // namespace wm

@@ -1,5 +1,7 @@
 #include "audio/ForwardingPlayer.h"
 
+namespace wm {
+
 ForwardingPlayer::ForwardingPlayer(std::unique_ptr<AudioPlayer> inner) : inner_(std::move(inner))
 {
     if (inner_)
@@ -72,3 +74,5 @@ void ForwardingPlayer::applyVolume(float volume)
     if (inner_)
         inner_->setVolume(volume);
 }
+
+}  // namespace wm

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace wm {
+
 // A player that hands every call to another one it owns, and passes its finish report on. On
 // destruction the inner player is disconnected first, so that stopping it cannot look like an end.
 class ForwardingPlayer : public AudioPlayer {
@@ -30,3 +32,5 @@ protected:
 private:
     std::unique_ptr<AudioPlayer> inner_;
 };
+
+}  // namespace wm

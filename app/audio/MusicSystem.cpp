@@ -4,6 +4,8 @@
 
 #include <platform/Bundle.h>
 
+namespace wm {
+
 MusicSystem::MusicSystem(const QString& musicName)
 {
     const auto& bundle = platform::Bundle::main();
@@ -173,3 +175,5 @@ std::optional<QString> MusicSystem::fileName()
         return std::nullopt;
     return current->musicPlayer->filePath().split(u'/').last();
 }
+
+}  // namespace wm

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+namespace wm {
+
 // The background music: one track from the bundle, repeated without end, with its own volume border,
 // volume and mute flag kept in the settings. Used through class operations only; the single instance
 // is made on first use. Main thread only.
@@ -55,3 +57,5 @@ private:
 
     std::unique_ptr<AudioPlayer> musicPlayer;
 };
+
+}  // namespace wm

@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+namespace wm {
+
 namespace {
 
 // Qt objects are let go through the event loop: a player may be dropped from inside one of their own
@@ -251,3 +253,5 @@ std::unique_ptr<AudioPlayer> QtAudioBackend::openFile(const QString& path, Audio
     }
     return std::make_unique<QtMediaFilePlayer>(path);
 }
+
+}  // namespace wm

@@ -2,6 +2,8 @@
 
 #include "audio/AudioBackend.h"
 
+namespace wm {
+
 // Plays effects in 16-bit PCM WAV with QSoundEffect, and everything else (".m4a" effects, the music)
 // with QMediaPlayer. Without an audio output device a player opens but does not start.
 class QtAudioBackend : public AudioBackend {
@@ -15,3 +17,5 @@ public:
     static void selectMediaBackend();
     [[nodiscard]] static bool hasOutputDevice();
 };
+
+}  // namespace wm

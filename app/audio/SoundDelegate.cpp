@@ -6,6 +6,8 @@
 
 #include <platform/NotificationCenter.h>
 
+namespace wm {
+
 SoundDelegate* SoundDelegate::_instantiate = nullptr;
 
 QString SoundDelegate::playerDidFinishPlay()
@@ -39,3 +41,5 @@ void SoundDelegate::audioPlayerDidFinishPlaying(AudioPlayer* player, bool /*succ
         return;
     }
 }
+
+}  // namespace wm

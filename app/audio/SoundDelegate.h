@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+namespace wm {
+
 class AudioPlayer;
 
 // Hears the end of every effect player and takes the player out of the registry.
@@ -19,3 +21,5 @@ public:
 
     void audioPlayerDidFinishPlaying(AudioPlayer* player, bool successfully);
 };
+
+}  // namespace wm

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace wm {
+
 namespace {
 
 // Keeps at most six decimals: 0.5 at 30 % gives 0.15, not 0.14999999.
@@ -146,3 +148,5 @@ bool SoundManager::volumeStored()
 {
     return settings().volumeStored();
 }
+
+}  // namespace wm

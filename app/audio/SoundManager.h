@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace wm {
+
 // The registry of live effect players, one per ID, and the volume model that all effects share. Only
 // SoundSystem uses it. Main thread only.
 class SoundManager {
@@ -46,3 +48,5 @@ public:
 private:
     static VolumeSettings& settings();
 };
+
+}  // namespace wm

@@ -5,6 +5,8 @@
 
 #include <platform/Bundle.h>
 
+namespace wm {
+
 const QStringList SoundSystem::avalibleExtensions = {QStringLiteral("m4a"), QStringLiteral("wav")};
 
 SoundSystem::SoundSystem(const QString& soundName)
@@ -162,3 +164,5 @@ std::optional<QString> SoundSystem::fileName(const QString& ID)
         return std::nullopt;
     return player->filePath().split(u'/').last();
 }
+
+}  // namespace wm

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+namespace wm {
+
 // The sound-effect engine: plays a sound from the bundle by name under an ID (one live player per ID)
 // at the shared effect volume, and sets and reports that volume. Main thread only.
 class SoundSystem {
@@ -62,3 +64,5 @@ private:
 
     std::unique_ptr<EPlayer> _soundPlayer;
 };
+
+}  // namespace wm

@@ -2,6 +2,8 @@
 
 #include <platform/UserDefaults.h>
 
+namespace wm {
+
 using platform::UserDefaults;
 
 VolumeSettings::VolumeSettings(const QString& prefix)
@@ -60,3 +62,5 @@ bool VolumeSettings::volumeStored() const
 {
     return UserDefaults::KeyExist(volumeKey_);
 }
+
+}  // namespace wm

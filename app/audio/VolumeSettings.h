@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace wm {
+
 // A volume border, a chosen volume and a mute flag kept in the settings under "<prefix>volumeBorder",
 // "<prefix>currentVolume" and "<prefix>isMuted". Each is read once, at its first use; the volume's
 // fallback is the border at that moment. Values read are taken as they are; the setters keep the
@@ -33,3 +35,5 @@ private:
     std::optional<float> volume_;
     std::optional<bool> muted_;
 };
+
+}  // namespace wm

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace wm {
+
 namespace {
 
 constexpr int maxChunks = 256;
@@ -79,3 +81,5 @@ bool isPlayablePcm16(const WaveFormat& format)
 {
     return format.formatTag == pcmTag && format.bitsPerSample == 16 && format.channels >= 1 && format.sampleRate > 0;
 }
+
+}  // namespace wm

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace wm {
+
 // The format of a RIFF/WAVE file, read from its chunk headers.
 struct WaveFormat {
     quint16 formatTag = 0;  // 1 for PCM (also when given as WAVE_FORMAT_EXTENSIBLE)
@@ -22,3 +24,5 @@ struct WaveFormat {
 
 // 16-bit PCM with at least one channel: what the effect player plays.
 [[nodiscard]] bool isPlayablePcm16(const WaveFormat& format);
+
+}  // namespace wm

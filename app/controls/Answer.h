@@ -3,7 +3,11 @@
 #include <QList>
 #include <QMetaType>
 
+namespace wm {
+
 // The state of one question of a running test.
 enum class Answer { answered, notanswered };
 
-Q_DECLARE_METATYPE(Answer)
+}  // namespace wm
+
+Q_DECLARE_METATYPE(wm::Answer)

@@ -2,6 +2,8 @@
 
 #include "controls/FontBook.h"
 
+namespace wm {
+
 std::optional<QFont> AttributedString::fontFromBundle(const QString& name, qreal sizeFont)
 {
     return FontBook::shared().resourceFont(name, sizeFont);
@@ -45,3 +47,5 @@ AttributedText AttributedString::attributedString(const QString& text, qreal siz
     result.setFont(FontBook::shared().installedFont(fontName, size).value_or(FontBook::systemFont(size)));
     return result;
 }
+
+}  // namespace wm

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace wm {
+
 // The builders of every button title and label: one colour, one alignment and one font over the whole
 // text. Resource fonts come from the bundle's "otf" files; installed fonts from the system.
 class AttributedString {
@@ -34,3 +36,5 @@ private:
     // The resource font, else the system font of the same size: a damaged install still shows its titles.
     [[nodiscard]] static QFont resourceFontOrSystem(const QString& name, qreal size);
 };
+
+}  // namespace wm

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QtMath>
 
+namespace wm {
+
 void AttributedText::setForegroundColor(const QColor& color)
 {
     if (text_.isEmpty())
@@ -80,3 +82,5 @@ QRectF AttributedText::draw(QPainter& painter, const QRectF& rect, const QFont& 
     painter.restore();
     return {x, top, width, metrics.height()};
 }
+
+}  // namespace wm

@@ -10,6 +10,8 @@
 
 class QPainter;
 
+namespace wm {
+
 // A text shadow. The offset is in widget coordinates: positive y is downwards.
 struct TextShadow {
     QColor color = Qt::black;
@@ -58,3 +60,5 @@ private:
     std::optional<QFont> font_;
     std::optional<TextShadow> shadow_;
 };
+
+}  // namespace wm

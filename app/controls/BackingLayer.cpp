@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace wm {
+
 bool BackingLayer::setBackgroundColor(const QColor& color)
 {
     if (!backed_)
@@ -83,3 +85,5 @@ BackingLayer::Scope::~Scope()
     painter_.drawPath(roundedPath(inner, qMax<qreal>(0, layer_.cornerRadius_ - half)));
     painter_.restore();
 }
+
+}  // namespace wm

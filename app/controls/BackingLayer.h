@@ -7,6 +7,8 @@
 
 class QPainter;
 
+namespace wm {
+
 // What a backing layer gives a view: a background, rounded corners that also clip the view's drawing, and
 // a border over it. Views hold one and paint through a BackingLayer::Scope. Until the view is made
 // layer-backed the layer paints nothing, and setters that only act "when the view has a layer" leave it
@@ -53,3 +55,5 @@ private:
     qreal borderWidth_ = 0;
     QColor borderColor_ = Qt::transparent;
 };
+
+}  // namespace wm

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+namespace wm {
+
 ButtonCell::ButtonCell(QObject* parent) : QObject(parent) {}
 
 void ButtonCell::drawWithFrame(QPainter& painter, const QRectF& frame, CellButton* view)
@@ -87,3 +89,5 @@ QRectF ButtonCell::titleRect(const QRectF& frame, const CellButton* view) const
         return frame;
     }
 }
+
+}  // namespace wm

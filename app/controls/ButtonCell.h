@@ -5,8 +5,11 @@
 #include <QObject>
 #include <QRectF>
 
-class CellButton;
 class QPainter;
+
+namespace wm {
+
+class CellButton;
 
 // What draws a button's face: its bezel, its image and its title, in that order. A button holds one cell;
 // cell classes replace single steps.
@@ -37,3 +40,5 @@ public:
 private:
     BackgroundStyle backgroundStyle_ = BackgroundStyle::normal;
 };
+
+}  // namespace wm

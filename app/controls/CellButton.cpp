@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QtMath>
 
+namespace wm {
+
 CellButton::CellButton(QWidget* parent) : QPushButton(parent), cell_(new ButtonCell(this)) {}
 
 void CellButton::setImage(const QPixmap& image)
@@ -93,3 +95,5 @@ void CellButton::drawFace(QPainter& painter, const QRect&)
 {
     cell_->drawWithFrame(painter, QRectF(rect()), this);
 }
+
+}  // namespace wm

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+namespace wm {
+
 class ButtonCell;
 
 // A push button drawn by its cell, with an image, an attributed title and a backing layer. The button
@@ -64,3 +66,5 @@ private:
     AttributedText title_;
     ButtonCell* cell_ = nullptr;
 };
+
+}  // namespace wm

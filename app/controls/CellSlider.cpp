@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace wm {
+
 CellSlider::CellSlider(QWidget* parent) : CellSlider(Qt::Horizontal, parent) {}
 
 CellSlider::CellSlider(Qt::Orientation orientation, QWidget* parent)
@@ -26,3 +28,5 @@ void CellSlider::paintEvent(QPaintEvent*)
     QPainter painter(this);
     cell_->drawWithFrame(painter, QRectF(rect()), this);
 }
+
+}  // namespace wm

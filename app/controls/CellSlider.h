@@ -3,6 +3,8 @@
 #include <QSlider>
 #include <QStyleOptionSlider>
 
+namespace wm {
+
 class SliderCell;
 
 // A slider drawn by its cell.
@@ -36,3 +38,5 @@ protected:
 private:
     SliderCell* cell_ = nullptr;
 };
+
+}  // namespace wm

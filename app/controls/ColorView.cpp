@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace wm {
+
 ColorView::ColorView(QWidget* parent) : QWidget(parent) {}
 
 void ColorView::setColor(const QColor& color)
@@ -38,3 +40,5 @@ void ColorView::paintEvent(QPaintEvent* event)
     }
     copyFill(painter, QRectF(event->rect()), color_);
 }
+
+}  // namespace wm

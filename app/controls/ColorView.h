@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace wm {
+
 // A panel filled with `color`, optionally with rounded corners and a shadow 3 points down.
 class ColorView : public QWidget {
     Q_OBJECT
@@ -33,3 +35,5 @@ private:
     QColor shadowColor_ = Qt::transparent;
     qreal cornerRadius_ = 0;
 };
+
+}  // namespace wm

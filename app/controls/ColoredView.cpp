@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace wm {
+
 const QColor ColoredView::kSeparatorColor(37, 37, 49);
 
 ColoredView::ColoredView(QWidget* parent) : QWidget(parent) {}
@@ -39,3 +41,5 @@ void ColoredView::paintEvent(QPaintEvent* event)
     painter.setBrush(kSeparatorColor);
     painter.drawRect(separatorRect(height()));
 }
+
+}  // namespace wm

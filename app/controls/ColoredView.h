@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace wm {
+
 // A panel filled with `color`, with a fixed dark separator 394 points above its bottom edge. `color` and
 // `cornerRadius` write through to the backing layer and request no redraw.
 class ColoredView : public QWidget {
@@ -40,3 +42,5 @@ private:
     QColor color_;
     qreal cornerRadius_ = 0;
 };
+
+}  // namespace wm

@@ -7,6 +7,8 @@
 #include <QRawFont>
 #include <QtMath>
 
+namespace wm {
+
 namespace {
 
 // Installed fonts of the original platform that we ship as resource fonts of our own.
@@ -113,3 +115,5 @@ QFont FontBook::systemFont(qreal pixelSize)
     font.setPixelSize(pixels(pixelSize));
     return font;
 }
+
+}  // namespace wm

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace wm {
+
 // Where the program's fonts come from. Resource fonts are read from their "otf" files in the bundle (each
 // file once per process), so titles measure the same on every machine. Installed fonts are looked up among
 // the families the system had before any resource font was added, then in a small stand-in table for
@@ -40,3 +42,5 @@ private:
     QSet<QString> systemFamilies_;  // lower-cased
     QHash<QString, Face> loaded_;   // by file path
 };
+
+}  // namespace wm

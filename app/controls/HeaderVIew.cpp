@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace wm {
+
 HeaderVIew::HeaderVIew(QWidget* parent) : QWidget(parent) {}
 
 void HeaderVIew::paintEvent(QPaintEvent*)
@@ -12,3 +14,5 @@ void HeaderVIew::paintEvent(QPaintEvent*)
     const QRectF bounds(rect());
     fillGradient(painter, roundedPath(bounds, 0), color1_, color2_, bounds.bottomLeft(), bounds.topLeft());
 }
+
+}  // namespace wm

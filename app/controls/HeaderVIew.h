@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace wm {
+
 // The title-bar header: a vertical gradient, `color1` along the bottom edge and `color2` along the top.
 // Both colours are stored only; they show at the next redraw.
 class HeaderVIew : public QWidget {
@@ -25,3 +27,5 @@ private:
     QColor color1_;
     QColor color2_;
 };
+
+}  // namespace wm

@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+namespace wm {
+
 // A cell button whose corner radius, border width and border colour make it layer-backed and write
 // through to its layer; none of them requests a redraw.
 class LayeredButton : public CellButton {
@@ -39,3 +41,5 @@ private:
     qreal border_ = 0;
     QColor borderColor_ = Qt::transparent;
 };
+
+}  // namespace wm

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace wm {
+
 PageControl::PageControl(QWidget* parent)
     : CellSlider(Qt::Horizontal, parent), timers_(&platform::TimerService::system())
 {
@@ -108,3 +110,5 @@ void PageControl::checkForChanges()
         cell->setIntValue(question);
     update();
 }
+
+}  // namespace wm

@@ -7,6 +7,8 @@
 
 #include <QList>
 
+namespace wm {
+
 class PageControlSliderCell;
 
 // The question-dot row: one dot per question of the running test, drawn by its PageControlSliderCell.
@@ -66,3 +68,5 @@ private:
     qint64 drawnQuestion_ = -1;
     bool drawnOnce_ = false;
 };
+
+}  // namespace wm

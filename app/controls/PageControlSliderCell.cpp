@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+namespace wm {
+
 PageControlSliderCell::PageControlSliderCell(QObject* parent)
     : SliderCell(parent), defaultColor_(selectedControlColor()), selectedColor_(alternateSelectedControlColor()),
       inactiveColor_(selectedControlColor())
@@ -86,3 +88,5 @@ void PageControlSliderCell::drawWithFrame(QPainter& painter, const QRectF&, Cell
     }
     painter.restore();
 }
+
+}  // namespace wm

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace wm {
+
 // Draws the question-dot row of its PageControl: a row of filled circles instead of a bar and a knob.
 // Each of the four fields asks the row for a redraw.
 class PageControlSliderCell : public SliderCell {
@@ -50,3 +52,5 @@ private:
     double distanceMultipler_ = 1.0;
     qint64 intValue_ = 0;
 };
+
+}  // namespace wm

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWidget>
 
+namespace wm {
+
 QPainterPath roundedPath(const QRectF& rect, qreal radius)
 {
     QPainterPath path;
@@ -50,3 +52,5 @@ void setViewShadow(QWidget* view, const QColor& color, QPointF offset)
     effect->setOffset(offset);
     effect->setColor(color);
 }
+
+}  // namespace wm

@@ -9,6 +9,8 @@
 class QPainter;
 class QWidget;
 
+namespace wm {
+
 // A rectangle with both corner radii `radius` (a plain rectangle for 0).
 [[nodiscard]] QPainterPath roundedPath(const QRectF& rect, qreal radius);
 
@@ -25,3 +27,5 @@ void fillGradient(QPainter& painter, const QPainterPath& path, const QColor& sta
 // The view's own shadow: a drop shadow without blur at `offset` (positive y downwards), or none for an
 // unset or clear colour.
 void setViewShadow(QWidget* view, const QColor& color, QPointF offset);
+
+}  // namespace wm

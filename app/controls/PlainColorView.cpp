@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace wm {
+
 colorView::colorView(QWidget* parent) : QWidget(parent) {}
 
 void colorView::paintEvent(QPaintEvent*)
@@ -13,3 +15,5 @@ void colorView::paintEvent(QPaintEvent*)
     path.addRect(QRectF(rect()));
     painter.fillPath(path, color_);
 }
+
+}  // namespace wm

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace wm {
+
 // `colorView`: a panel that paints `Color` over its whole bounds. Setting `Color` requests no redraw.
 // (Its file name keeps it apart from ColorView on file systems that ignore case.)
 class colorView : public QWidget {
@@ -21,3 +23,5 @@ protected:
 private:
     QColor color_ = Qt::white;
 };
+
+}  // namespace wm

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace wm {
+
 const QColor PreferencesSlider::kTrackColor(179, 179, 179);
 const QColor PreferencesSlider::kFillColor(59, 153, 252);
 
@@ -35,3 +37,5 @@ void PreferencesSlider::drawBar(QPainter& painter, const QRectF& rect, bool)
     }
     painter.restore();
 }
+
+}  // namespace wm

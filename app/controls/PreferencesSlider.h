@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+namespace wm {
+
 // The volume sliders' cell: a thin rounded grey track with a blue part from the left end up to the value.
 // The knob and all behaviour stay the slider's.
 class PreferencesSlider : public SliderCell {
@@ -20,3 +22,5 @@ public:
 
     void drawBar(QPainter& painter, const QRectF& rect, bool flipped) override;
 };
+
+}  // namespace wm

@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace wm {
+
 const QColor ProgressBar::kRed(229, 26, 52);
 const QColor ProgressBar::kBlue(28, 155, 255);
 
@@ -86,3 +88,5 @@ void ProgressBar::paintEvent(QPaintEvent* event)
     if (percent_ >= value_ && timer_ != 0)
         invalidateTimer();
 }
+
+}  // namespace wm

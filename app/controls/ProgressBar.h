@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace wm {
+
 // A horizontal bar whose coloured band grows from the left edge to `value` percent, one step every 10 ms
 // after setProgres(). The band is red for 0 < value < 75 and blue otherwise, or blue whenever `colorFlag`
 // is set. The timer belongs to the bar: it ends with the bar, when the band reaches `value` at a drawing,
@@ -74,3 +76,5 @@ private:
     platform::TimerService* timers_;
     platform::TimerService::TimerId timer_ = 0;
 };
+
+}  // namespace wm

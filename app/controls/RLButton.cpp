@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+namespace wm {
+
 RLButton::RLButton(QWidget* parent) : CellButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -15,3 +17,5 @@ void RLButton::mousePressEvent(QMouseEvent* event)
     }
     CellButton::mousePressEvent(event);
 }
+
+}  // namespace wm

@@ -2,6 +2,8 @@
 
 #include "controls/CellButton.h"
 
+namespace wm {
+
 // An answer tile: a push button that swallows mouse presses while `fakeEnabled` is false yet keeps its
 // enabled look. It takes no keyboard focus, so a key cannot fire a tile that is closed.
 class RLButton : public CellButton {
@@ -20,3 +22,5 @@ protected:
 private:
     bool fakeEnabled_ = true;
 };
+
+}  // namespace wm

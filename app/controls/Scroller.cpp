@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyleOptionSlider>
 
+namespace wm {
+
 Scroller::Scroller(QWidget* parent) : QScrollBar(parent) {}
 
 Scroller::Scroller(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
@@ -21,3 +23,5 @@ void Scroller::paintEvent(QPaintEvent*)
     option.activeSubControls = QStyle::SC_None;
     style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
 }
+
+}  // namespace wm

@@ -2,6 +2,8 @@
 
 #include <QScrollBar>
 
+namespace wm {
+
 // A scroll bar that draws only its knob: no track, no arrows.
 class Scroller : public QScrollBar {
     Q_OBJECT
@@ -13,3 +15,5 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+}  // namespace wm

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace wm {
+
 namespace {
 
 std::vector<float> gaussianKernel(qreal blurRadius)
@@ -79,3 +81,5 @@ void blurShadowImage(QImage& image, qreal blurRadius)
         }
     }
 }
+
+}  // namespace wm

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+namespace wm {
+
 SliderCell::SliderCell(QObject* parent) : QObject(parent) {}
 
 CellSlider* SliderCell::controlView() const
@@ -63,3 +65,5 @@ void SliderCell::drawKnob(QPainter& painter, CellSlider* view)
     }
     view->style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, view);
 }
+
+}  // namespace wm

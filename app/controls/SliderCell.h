@@ -3,8 +3,11 @@
 #include <QObject>
 #include <QRectF>
 
-class CellSlider;
 class QPainter;
+
+namespace wm {
+
+class CellSlider;
 
 // What draws a slider: its bar and its knob. A slider holds one cell; cell classes replace single steps.
 // The knob and all behaviour stay the slider's.
@@ -30,3 +33,5 @@ public:
     // The bar's rectangle in the slider's coordinates.
     [[nodiscard]] QRectF barRect(const CellSlider* view) const;
 };
+
+}  // namespace wm

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+namespace wm {
+
 // Our stand-ins for the two selection colours of the original platform, kept clearly apart: the quiet
 // one marks selected controls, the strong one the selection that has the focus.
 inline QColor selectedControlColor()
@@ -13,3 +15,5 @@ inline QColor alternateSelectedControlColor()
 {
     return QColor(0, 88, 208);
 }
+
+}  // namespace wm

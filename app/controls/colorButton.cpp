@@ -2,6 +2,8 @@
 
 #include "controls/Painting.h"
 
+namespace wm {
+
 colorButton::colorButton(QWidget* parent) : LayeredButton(parent) {}
 
 void colorButton::setBgColor(const QColor& color)
@@ -15,3 +17,5 @@ void colorButton::drawFace(QPainter& painter, const QRect& dirty)
     copyFill(painter, QRectF(dirty), bgColor_);
     LayeredButton::drawFace(painter, dirty);
 }
+
+}  // namespace wm

@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+namespace wm {
+
 // A push button with a coloured face (`bgColor`) under its ordinary drawing.
 class colorButton : public LayeredButton {
     Q_OBJECT
@@ -26,3 +28,5 @@ private:
     QColor bgColor_;
     QColor textColor_;
 };
+
+}  // namespace wm

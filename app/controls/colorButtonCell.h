@@ -2,6 +2,8 @@
 
 #include "controls/ButtonCell.h"
 
+namespace wm {
+
 // A button cell for dark faces: its content is drawn for a dark background.
 class colorButtonCell : public ButtonCell {
     Q_OBJECT
@@ -12,3 +14,5 @@ public:
         setBackgroundStyle(BackgroundStyle::dark);
     }
 };
+
+}  // namespace wm

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace wm {
+
 gradientColor::gradientColor(QWidget* parent) : CellButton(parent) {}
 
 void gradientColor::setColor1(const QColor& color)
@@ -39,3 +41,5 @@ void gradientColor::drawFace(QPainter& painter, const QRect& dirty)
     if (imagePosition() != ImagePosition::imageLeft)
         setImagePosition(ImagePosition::imageLeft);
 }
+
+}  // namespace wm

@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+namespace wm {
+
 // A push button with a two-colour gradient painted over its whole face after its ordinary drawing:
 // `color1` along its top edge, `color2` along its bottom edge.
 class gradientColor : public CellButton {
@@ -30,3 +32,5 @@ private:
     QColor color2_ = Qt::transparent;
     qreal cornerRadius_ = 0;
 };
+
+}  // namespace wm

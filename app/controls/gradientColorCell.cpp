@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+namespace wm {
+
 gradientColorCell::gradientColorCell(QObject* parent) : ButtonCell(parent) {}
 
 void gradientColorCell::drawBezel(QPainter& painter, const QRectF& frame, CellButton*)
@@ -35,3 +37,5 @@ QRectF gradientColorCell::drawTitle(QPainter& painter, const AttributedText& tit
     painter.restore();
     return drawn;
 }
+
+}  // namespace wm

@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+namespace wm {
+
 // A button cell whose bezel is a gradient-filled rounded rectangle (`color1` along the top edge, `color2`
 // along the bottom) and whose title is centred in "BebasNeue Bold" at 19 with a black shadow.
 class gradientColorCell : public ButtonCell {
@@ -38,3 +40,5 @@ private:
     QColor color2_ = Qt::white;
     QColor titleDefaultColor_ = Qt::white;
 };
+
+}  // namespace wm

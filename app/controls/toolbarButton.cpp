@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QtMath>
 
+namespace wm {
+
 namespace {
 // The toolbar's preferences button shows its image alone; its title keeps this spelling.
 const QString kImageOnlyTitle = QStringLiteral("Preferenses");
@@ -76,3 +78,5 @@ void toolbarButton::drawFace(QPainter& painter, const QRect& dirty)
     LayeredButton::drawFace(painter, dirty);
     painter.restore();
 }
+
+}  // namespace wm

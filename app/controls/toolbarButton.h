@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace wm {
+
 // A title-bar toolbar button: its image alone or with a short shadowed title to its right. Assigning
 // `text` shows, hides and resizes it (setUpdate); none hides it, "" shows the image alone.
 class toolbarButton : public LayeredButton {
@@ -45,3 +47,5 @@ private:
     QColor textColor_;
     QColor shadowColor_;
 };
+
+}  // namespace wm

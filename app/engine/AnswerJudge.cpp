@@ -2,6 +2,8 @@
 
 #include "engine/QuestionLine.h"
 
+namespace wm {
+
 namespace AnswerJudge {
 
 QString foldForComparison(const QString& text)
@@ -29,3 +31,5 @@ Verdict judgeTyped(const QString& given, const QString& expected)
 }
 
 }  // namespace AnswerJudge
+
+}  // namespace wm

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace wm {
+
 // The outcome of giving an answer. `notJudged`: nothing was recorded and the question stays as it was
 // (an empty typed answer or sentence, or an answer to a question that is not open).
 enum class Verdict { right, wrong, notJudged };
@@ -22,3 +24,5 @@ namespace AnswerJudge {
 [[nodiscard]] QString foldForComparison(const QString& text);
 
 }  // namespace AnswerJudge
+
+}  // namespace wm

@@ -3,6 +3,8 @@
 #include "engine/QuestionLine.h"
 #include "engine/TestRun.h"
 
+namespace wm {
+
 namespace AnswerReview {
 
 ReviewColor colorOf(ReviewStyle style)
@@ -79,3 +81,5 @@ QString plainText(const QList<ReviewSegment>& segments)
 }
 
 }  // namespace AnswerReview
+
+}  // namespace wm

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+namespace wm {
+
 class TestRun;
 
 // How a segment of the review lists is styled; `colorOf` and `pointSize` give the values.
@@ -40,3 +42,5 @@ namespace AnswerReview {
 [[nodiscard]] QString plainText(const QList<ReviewSegment>& segments);
 
 }  // namespace AnswerReview
+
+}  // namespace wm

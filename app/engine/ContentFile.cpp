@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+namespace wm {
+
 namespace ContentFile {
 
 bool isValidUtf8(const QByteArray& bytes)
@@ -81,3 +83,5 @@ std::optional<QStringList> read(const QString& name, const QString& separator)
 }
 
 }  // namespace ContentFile
+
+}  // namespace wm

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace wm {
+
 // The question content files: text resources of type "txt" in the bundle, one per mode and one for the
 // placement test.
 namespace ContentFile {
@@ -26,3 +28,5 @@ namespace ContentFile {
 [[nodiscard]] std::optional<QStringList> read(const QString& name, const QString& separator);
 
 }  // namespace ContentFile
+
+}  // namespace wm

@@ -1,5 +1,7 @@
 #include "engine/QuestionLine.h"
 
+namespace wm {
+
 QString questionKindName(QuestionKind kind)
 {
     switch (kind) {
@@ -90,3 +92,5 @@ QString QuestionLine::reviewAnswerText() const
         return field(3).replace(formSeparator, QStringLiteral(", "));
     return rightAnswer();
 }
+
+}  // namespace wm

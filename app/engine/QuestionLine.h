@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace wm {
+
 // The kind of a question line, derived from its number of fields and, for four fields, from whether
 // field 2 holds the double bar. `unusable` is every field count the test screen cannot show.
 enum class QuestionKind { input, drag, fouranswer, oneforfour, fourimage, unusable };
@@ -56,3 +58,5 @@ private:
     QStringList fields_;
     QuestionKind kind_ = QuestionKind::unusable;
 };
+
+}  // namespace wm

@@ -5,6 +5,8 @@
 
 #include <QDebug>
 
+namespace wm {
+
 namespace QuestionSelection {
 
 namespace {
@@ -60,3 +62,5 @@ QStringList placementLines(const QStringList& lines, RandomSource& random)
 }
 
 }  // namespace QuestionSelection
+
+}  // namespace wm

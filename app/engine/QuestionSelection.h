@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace wm {
+
 // Which lines of a content file make up one test, and in which order.
 namespace QuestionSelection {
 
@@ -24,3 +26,5 @@ inline constexpr int placementPerBlock = 3;
 [[nodiscard]] QStringList placementLines(const QStringList& lines, RandomSource& random);
 
 }  // namespace QuestionSelection
+
+}  // namespace wm

@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 
+namespace wm {
+
 namespace {
 
 class SystemRandomSource final : public RandomSource {
@@ -16,3 +18,5 @@ RandomSource& RandomSource::system()
     static SystemRandomSource source;
     return source;
 }
+
+}  // namespace wm

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace wm {
+
 // Uniform unsigned 32-bit random numbers. Injectable so that tests can hand the engine adversarial or
 // repeatable sequences.
 class RandomSource {
@@ -12,3 +14,5 @@ public:
     // The system's generator, unseeded.
     static RandomSource& system();
 };
+
+}  // namespace wm

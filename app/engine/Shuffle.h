@@ -6,6 +6,8 @@
 
 #include <utility>
 
+namespace wm {
+
 // Reorders a list at random in place: Fisher-Yates. Each draw is mapped into range by a multiply and
 // shift, never by rejection, so the shuffle takes exactly n - 1 draws and ends whatever the source
 // answers (a constant source gives a fixed permutation, not a hang).
@@ -18,3 +20,5 @@ template <typename T> void shuffle(QList<T>& list, RandomSource& random = Random
             std::swap(list[i], list[j]);
     }
 }
+
+}  // namespace wm

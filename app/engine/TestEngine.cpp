@@ -12,6 +12,8 @@
 
 #include <QDebug>
 
+namespace wm {
+
 TestEngine::TestEngine(UsageMessageSink& reporter, RandomSource& random, platform::TimerService& timers)
     : reporter_(reporter), random_(random), timers_(timers)
 {
@@ -178,3 +180,5 @@ TestEngine::Final TestEngine::finish()
         reporter_.sent(message);
     return final;
 }
+
+}  // namespace wm

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace wm {
+
 class UsageMessageSink;
 
 // The test screen's engine: starts test runs from the content files, hands out the question on screen,
@@ -100,3 +102,5 @@ private:
     quint64 runNumber_ = 0;
     platform::TimerService::TimerId pending_ = 0;
 };
+
+}  // namespace wm

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace wm {
+
 namespace TestResults {
 
 namespace {
@@ -111,3 +113,5 @@ bool updateBestResult(QMap<QString, QList<float>>& levels, const QString& levelN
 }
 
 }  // namespace TestResults
+
+}  // namespace wm

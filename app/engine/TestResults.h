@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace wm {
+
 // What the results scene shows and reports for a finished test run.
 struct TestResult {
     bool placement = false;
@@ -50,3 +52,5 @@ struct Recommendation {
 bool updateBestResult(QMap<QString, QList<float>>& levels, const QString& levelName, qint64 numberClass, float percent);
 
 }  // namespace TestResults
+
+}  // namespace wm

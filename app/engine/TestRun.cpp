@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace wm {
+
 void TestRun::reset(const QString& levelName, qint64 numberClass)
 {
     levelName_ = levelName;
@@ -118,3 +120,5 @@ void TestRun::sortAnswerLists()
     givedWrongAnswersArray_ = given;
     std::sort(rightAnswersArray_.begin(), rightAnswersArray_.end());
 }
+
+}  // namespace wm

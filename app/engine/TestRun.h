@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace wm {
+
 // Whether a question of the running test has been answered; the question-dot row shows one per question.
 enum class QuestionState { notanswered, answered };
 
@@ -79,3 +81,5 @@ private:
     QList<QuestionState> states_;
     bool questionOpen_ = false;
 };
+
+}  // namespace wm

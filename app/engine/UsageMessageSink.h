@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace wm {
+
 // Where the test engine's usage messages go. The application hands them to the analytics facade,
 // which appends the version; tests record them.
 class UsageMessageSink {
@@ -9,3 +11,5 @@ public:
     virtual ~UsageMessageSink() = default;
     virtual void sent(const QString& message) = 0;
 };
+
+}  // namespace wm

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace wm {
+
 namespace {
 
 const QString kLevelsKey = QStringLiteral("levels");
@@ -139,3 +141,5 @@ void DataCollection::save()
     store.set(kWelcomeKey, platform::KeyedArchive::encode(QVariant(showWelcomeScrene)));
     store.synchronize();
 }
+
+}  // namespace wm

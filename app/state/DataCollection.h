@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QString>
 
+namespace wm {
+
 // The learner's progress: the best percentage of every class of every mode, and whether the welcome
 // scene opens at launch. Stored in the defaults as two keyed archives, "levels" and
 // "showWelcomeScrene". Main thread only.
@@ -28,3 +30,5 @@ public:
 private:
     DataCollection() = default;
 };
+
+}  // namespace wm

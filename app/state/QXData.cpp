@@ -2,6 +2,8 @@
 
 #include <platform/NotificationCenter.h>
 
+namespace wm {
+
 QXData& QXData::shared()
 {
     static QXData data;
@@ -29,3 +31,5 @@ QString QXData::grade(float percent) const
         return QStringLiteral("F");
     return QStringLiteral("-");
 }
+
+}  // namespace wm

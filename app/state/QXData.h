@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace wm {
+
 class TabViewController;
 class MenuViewController;
 class ClassMenuViewController;
@@ -35,3 +37,5 @@ private:
     QXData() = default;
     StateApp stateApp_ = StateApp::firstScene;
 };
+
+}  // namespace wm

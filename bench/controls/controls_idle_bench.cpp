@@ -17,6 +17,8 @@
 
 #include <ctime>
 
+using namespace wm;
+
 namespace {
 
 bool gFailed = false;

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+using namespace wm;
+
 namespace {
 
 class NoReporter final : public UsageMessageSink {

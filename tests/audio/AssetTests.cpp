@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+using namespace wm;
+
 namespace {
 
 const QString resources = QStringLiteral(WORDMERE_SOURCE_DIR "/resources/");

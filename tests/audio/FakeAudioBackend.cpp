@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+namespace wm {
+
 namespace {
 
 class FakePlayer final : public AudioPlayer {
@@ -100,3 +102,5 @@ std::shared_ptr<FakeAudioBackend> FakeAudioBackend::install()
     AudioBackend::setCurrent(backend);
     return backend;
 }
+
+}  // namespace wm

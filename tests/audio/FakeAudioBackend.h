@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace wm {
+
 // What happened to one player of the fake backend. It outlives the player, so that a test can look at
 // a player that was released, and can make a released player report a late end.
 struct FakePlayerState {
@@ -48,3 +50,5 @@ public:
     QSet<QString> unreadable;
     std::vector<std::shared_ptr<FakePlayerState>> opened;
 };
+
+}  // namespace wm

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <limits>
 
+using namespace wm;
+
 using audiotest::storedFlag;
 using audiotest::storedNumber;
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace wm;
+
 namespace {
 
 const QString shippedResources = QStringLiteral(WORDMERE_SOURCE_DIR "/resources");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace wm;
+
 namespace {
 
 TEST(SoundPlayback, M4aIsTriedBeforeWav)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace wm;
+
 namespace {
 
 class SoundRegistry : public ::testing::Test {

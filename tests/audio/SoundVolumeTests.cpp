@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace wm;
+
 using audiotest::storedFlag;
 using audiotest::storedNumber;
 

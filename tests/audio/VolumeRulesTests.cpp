@@ -9,6 +9,8 @@
 
 #include <limits>
 
+using namespace wm;
+
 using audiotest::storedNumber;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace wm;
+
 namespace {
 
 QByteArray le16(quint16 v)

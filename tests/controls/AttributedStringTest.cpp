@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
+using namespace wm;
+
 namespace {
 
 const TextShadow kBlackShadow{Qt::black, 3.0, QPointF(1.0, 1.0)};

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace wm;
+
 TEST(RLButton, PressesAreSwallowedWhileFakeEnabledIsFalse)
 {
     struct Row {

@@ -10,6 +10,8 @@
 
 #include <QGraphicsDropShadowEffect>
 
+using namespace wm;
+
 namespace {
 
 const QColor kGround(0, 200, 0);

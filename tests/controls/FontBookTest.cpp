@@ -15,6 +15,8 @@
 
 #include <cstdio>
 
+using namespace wm;
+
 namespace {
 
 struct ResourceFontRow {

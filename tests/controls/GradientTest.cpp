@@ -9,6 +9,8 @@
 
 #include <QFontInfo>
 
+using namespace wm;
+
 TEST(HeaderVIew, TopRowsCarryColor2AndBottomRowsColor1)
 {
     struct Row {

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace wm;
+
 namespace {
 
 // Counts the paint events a widget receives.

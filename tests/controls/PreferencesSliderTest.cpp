@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+using namespace wm;
+
 namespace {
 
 struct Slider {

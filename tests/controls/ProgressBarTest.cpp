@@ -6,6 +6,8 @@
 
 #include <memory>
 
+using namespace wm;
+
 namespace {
 
 struct Bar {

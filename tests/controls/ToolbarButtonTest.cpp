@@ -12,6 +12,8 @@
 
 #include <optional>
 
+using namespace wm;
+
 namespace {
 
 QPixmap squareImage(int side, QColor colour = QColor(20, 200, 20))

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace wm;
+
 namespace {
 
 const QString eComposed = QString(QChar(0x00E9));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace wm;
+
 namespace {
 
 // A run whose questions are answered in the order given, each right or wrong with the given text.

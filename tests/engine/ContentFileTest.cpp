@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace wm;
+
 TEST(ContentFile, Utf8Validity)
 {
     struct Row {

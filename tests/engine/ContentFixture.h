@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+using namespace wm;
+
 // A bundle of its own for one test: a temporary folder with a Resources folder, made the main bundle.
 class ContentFolder {
 public:

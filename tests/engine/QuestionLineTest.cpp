@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace wm;
+
 TEST(QuestionLine, KindFollowsFieldCountAndDoubleBar)
 {
     struct Row {

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+using namespace wm;
+
 namespace {
 
 // A placement file whose line p (1-based) asks "Q<p>".

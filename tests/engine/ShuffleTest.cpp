@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <numeric>
 
+using namespace wm;
+
 TEST(Shuffle, EndsAndKeepsEveryElementWhateverTheSourceAnswers)
 {
     struct Row {

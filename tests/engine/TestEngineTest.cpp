@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace wm;
+
 namespace {
 
 // An engine over a bundle of its own, on a virtual clock, with choices kept in file order.

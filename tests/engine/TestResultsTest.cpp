@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace wm;
+
 TEST(TestResults, PercentageTextGradeAndRecommendation)
 {
     struct Row {

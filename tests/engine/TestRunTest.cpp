@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace wm;
+
 namespace {
 
 constexpr auto o = QuestionState::notanswered;

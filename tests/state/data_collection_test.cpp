@@ -19,6 +19,8 @@
 #include <csignal>
 #include <limits>
 
+using namespace wm;
+
 namespace {
 
 using Levels = QMap<QString, QList<float>>;

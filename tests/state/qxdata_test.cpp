@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace wm;
+
 TEST(QXData, AFreshSharedStateHasTheInitialValues)
 {
     const QXData& data = QXData::shared();

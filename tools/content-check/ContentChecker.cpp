@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <functional>
 
+using namespace wm;
+
 namespace {
 
 const QString txt = QStringLiteral(".txt");

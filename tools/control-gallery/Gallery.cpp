@@ -14,6 +14,8 @@
 
 #include <cstdio>
 
+using namespace wm;
+
 namespace {
 
 constexpr int kMargin = 10;

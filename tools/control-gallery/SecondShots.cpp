@@ -15,6 +15,8 @@
 
 #include <platform/TimerService.h>
 
+using namespace wm;
+
 namespace {
 
 // A dot row with `count` questions, the first `answered` of them answered and the next one on screen.
