@@ -1,0 +1,79 @@
+#include "screens/TileButton.h"
+
+#include "controls/AttributedString.h"
+#include "controls/Painting.h"
+#include "controls/ProgressBar.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+
+namespace wm {
+
+TileButton::TileButton(QWidget* tile) : CellButton(tile), ringRadius_(tile::kCornerRadius)
+{
+    setFlat(true);
+    setBordered(false);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setGeometry(tile->rect());
+    tile->installEventFilter(this);
+}
+
+bool TileButton::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return CellButton::eventFilter(watched, event);
+}
+
+void TileButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isDown()) {
+        painter.fillPath(roundedPath(QRectF(rect()), ringRadius_), QColor(255, 255, 255, 24));
+    }
+    if (hasFocus()) {
+        QPen pen(QColor(59, 153, 252), 3);
+        painter.setPen(pen);
+        painter.drawPath(roundedPath(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), ringRadius_ - 1.5));
+    }
+}
+
+namespace tile {
+
+QLabel* label(QWidget* parent, const QString& objectName, const QString& fontName, qreal size, const QColor& color)
+{
+    auto* result = new QLabel(parent);
+    result->setObjectName(objectName);
+    result->setAlignment(Qt::AlignCenter);
+    if (const auto font = AttributedString::fontFromBundle(fontName, size))
+        result->setFont(*font);
+    setTextColor(result, color);
+    return result;
+}
+
+void setTextColor(QLabel* label, const QColor& color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+QColor textColor(const QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+void finishBar(ProgressBar* bar)
+{
+    if (!bar || !bar->hasTimer())
+        return;
+    bar->setPercent(bar->value());
+    bar->invalidateTimer();
+}
+
+}  // namespace tile
+
+}  // namespace wm
