@@ -35,7 +35,7 @@ public:
 };
 
 constexpr int kWidth = 460;
-constexpr int kHeight = 250;
+constexpr int kHeight = 200;
 const QColor kInk(236, 234, 242);
 
 bool isTitlebarContainer(const QObject* object)

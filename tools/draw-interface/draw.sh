@@ -72,7 +72,7 @@ done
 picture blockClass 172 300 <<SVG
 <defs><clipPath id="tile"><rect x="0" y="0" width="172" height="300" rx="14"/></clipPath></defs>
 <g clip-path="url(#tile)">
-<rect width="172" height="300" fill="$HEAD_BOTTOM" fill-opacity="0.78"/>
+<rect width="172" height="300" fill="$HEAD_BOTTOM" fill-opacity="0.88"/>
 <g stroke="$INK" stroke-opacity="0.05" stroke-width="8">$stripes</g>
 </g>
 <rect x="1" y="1" width="170" height="298" rx="13" fill="none" stroke="$EDGE" stroke-opacity="0.5" stroke-width="2"/>
