@@ -9,7 +9,6 @@
 
 #include <platform/Bundle.h>
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 
@@ -17,39 +16,21 @@ namespace wm {
 
 const QColor ClassMenuViewController::kGrey(102, 120, 130);
 
-namespace {
-const QColor kBackground(36, 34, 47);
-}  // namespace
-
 ClassMenuViewController::ClassMenuViewController(QWidget* parent) : ViewController(parent)
 {
     setObjectName(QStringLiteral("ClassMenuViewController"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
-    setPalette(palette);
+    tile::fillBackground(this);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(34, 0, 34, 0);
-    row->setSpacing(18);
-    row->addStretch();
-    const QStringList names{QStringLiteral("class1"), QStringLiteral("class2"), QStringLiteral("class3"),
-                            QStringLiteral("class4"), QStringLiteral("class5")};
-    QList<ClassView*> tiles;
-    for (const QString& name : names) {
+    QList<QWidget*> tiles;
+    QList<QWidget*> buttons;
+    for (ClassView** slot : {&class1, &class2, &class3, &class4, &class5}) {
         auto* tile = new ClassView(this);
-        tile->setObjectName(name);
-        row->addWidget(tile, 0, Qt::AlignVCenter);
+        tile->setObjectName(QStringLiteral("class%1").arg(tiles.size() + 1));
+        *slot = tile;
         tiles.append(tile);
+        buttons.append(tile->button);
     }
-    row->addStretch();
-    class1 = tiles[0];
-    class2 = tiles[1];
-    class3 = tiles[2];
-    class4 = tiles[3];
-    class5 = tiles[4];
-    for (int i = 1; i < tiles.size(); ++i)
-        setTabOrder(tiles[i - 1]->button, tiles[i]->button);
+    tile::layOutRow(this, tiles, buttons, 18);
 }
 
 void ClassMenuViewController::viewDidLoad()

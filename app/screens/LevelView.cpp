@@ -1,7 +1,6 @@
 #include "screens/LevelView.h"
 
 #include "audio/Console.h"
-#include "controls/Painting.h"
 #include "controls/ProgressBar.h"
 #include "screens/TileButton.h"
 #include "state/DataCollection.h"
@@ -9,8 +8,6 @@
 #include <platform/Bundle.h>
 
 #include <QLabel>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QPixmap>
 
 #include <charconv>
@@ -48,7 +45,7 @@ QString shortestDecimal(double value)
     return text;
 }
 
-LevelView::LevelView(QWidget* parent) : QWidget(parent)
+LevelView::LevelView(QWidget* parent) : ColorView(parent)
 {
     setFixedSize(kWidth, kHeight);
 
@@ -79,20 +76,6 @@ void LevelView::setText(const std::optional<QString>& text)
     loadView();
 }
 
-void LevelView::setColor(const QColor& color)
-{
-    color_ = color;
-    layer_.setBackgroundColor(color);
-    update();
-}
-
-void LevelView::setCornerRadius(qreal radius)
-{
-    cornerRadius_ = radius;
-    layer_.setCornerRadius(radius);
-    update();
-}
-
 void LevelView::loadView()
 {
     if (!text_)
@@ -114,20 +97,9 @@ void LevelView::loadView()
     consoleLine(QStringLiteral("progressLevel.value = ") + shortestDecimal(progressLevel->value()));
 }
 
-void LevelView::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(this);
-    BackingLayer::Scope scope(painter, layer_, QRectF(rect()));
-    if (cornerRadius_ > 0) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setClipPath(roundedPath(QRectF(rect()), cornerRadius_), Qt::IntersectClip);
-    }
-    copyFill(painter, QRectF(event->rect()), color_);
-}
-
 void LevelView::hideEvent(QHideEvent* event)
 {
-    QWidget::hideEvent(event);
+    ColorView::hideEvent(event);
     tile::finishBar(progressLevel);
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "controls/BackingLayer.h"
+#include "controls/ColorView.h"
 
-#include <QColor>
+#include <QList>
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 
@@ -16,11 +15,10 @@ class ProgressBar;
 class TileButton;
 
 // A mode tile of the mode menu: the mode's name and picture, and the average of its five class results
-// as a bar and as a whole-number percentage. Assigning `text` (a mode name) fills it from the store.
-class LevelView : public QWidget {
+// as a bar and as a whole-number percentage. Assigning `text` (a mode name) fills it from the store. Its
+// panel is a coloured view: `color` and `cornerRadius` reach the layer when it has one and redraw it.
+class LevelView : public ColorView {
     Q_OBJECT
-    Q_PROPERTY(QColor color READ color WRITE setColor)
-    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius)
 
 public:
     explicit LevelView(QWidget* parent = nullptr);
@@ -34,28 +32,17 @@ public:
     // Every assignment reloads the tile, also of the same name.
     void setText(const std::optional<QString>& text);
 
-    [[nodiscard]] QColor color() const { return color_; }
-    void setColor(const QColor& color);
-    [[nodiscard]] qreal cornerRadius() const { return cornerRadius_; }
-    void setCornerRadius(qreal radius);
-
     // Fills the tile for `text`.
     void loadView();
 
     // The tile's button, which the mode menu tags and wires.
     [[nodiscard]] TileButton* button() const { return button_; }
 
-    [[nodiscard]] const BackingLayer& layer() const { return layer_; }
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    BackingLayer layer_;
     std::optional<QString> text_;
-    QColor color_ = Qt::transparent;
-    qreal cornerRadius_ = 0;
     TileButton* button_;
 };
 

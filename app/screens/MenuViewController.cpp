@@ -13,7 +13,6 @@
 #include <platform/NotificationCenter.h>
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -21,7 +20,6 @@
 namespace wm {
 
 namespace {
-const QColor kBackground(36, 34, 47);
 const QColor kTilePanel(52, 50, 64);
 const QColor kFocusRing(236, 234, 242);
 
@@ -34,10 +32,7 @@ void playTap()
 MenuViewController::MenuViewController(QWidget* parent) : ViewController(parent), tabView_(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("MenuViewController"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
-    setPalette(palette);
+    tile::fillBackground(this);
 
     tabView_->setObjectName(QStringLiteral("tabView"));
     tabView_->addWidget(makeWelcomePage());
@@ -97,33 +92,29 @@ QWidget* MenuViewController::makeModePage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("modeMenu"));
-    auto* row = new QHBoxLayout(page);
-    row->setSpacing(40);
-    row->addStretch();
     const struct {
+        LevelView** slot;
         const char* tile;
         const char* button;
-    } modes[] = {
-        {"easyLevel", "easyLevelButton"}, {"mediumLevel", "mediumLevelButton"}, {"hardLevel", "hardLevelButton"}};
-    QList<LevelView*> tiles;
+    } modes[] = {{&easyLevel, "easyLevel", "easyLevelButton"},
+                 {&mediumLevel, "mediumLevel", "mediumLevelButton"},
+                 {&hardLevel, "hardLevel", "hardLevelButton"}};
+    QList<QWidget*> tiles;
+    QList<QWidget*> buttons;
     for (const auto& mode : modes) {
         auto* tile = new LevelView(page);
         tile->setObjectName(QString::fromLatin1(mode.tile));
         tile->setColor(kTilePanel);
         tile->setCornerRadius(tile::kCornerRadius);
-        tile->button()->setObjectName(QString::fromLatin1(mode.button));
-        tile->button()->setTag(int(tiles.size()) + 1);
-        connect(tile->button(), &QAbstractButton::clicked, this,
-                [this, button = tile->button()] { selectLevelAction(button); });
-        row->addWidget(tile, 0, Qt::AlignVCenter);
+        TileButton* button = tile->button();
+        button->setObjectName(QString::fromLatin1(mode.button));
+        button->setTag(int(tiles.size()) + 1);
+        connect(button, &QAbstractButton::clicked, this, [this, button] { selectLevelAction(button); });
+        *mode.slot = tile;
         tiles.append(tile);
+        buttons.append(button);
     }
-    row->addStretch();
-    easyLevel = tiles[0];
-    mediumLevel = tiles[1];
-    hardLevel = tiles[2];
-    setTabOrder(easyLevel->button(), mediumLevel->button());
-    setTabOrder(mediumLevel->button(), hardLevel->button());
+    tile::layOutRow(page, tiles, buttons, 40);
     return page;
 }
 

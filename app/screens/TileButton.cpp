@@ -5,6 +5,7 @@
 #include "controls/ProgressBar.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
@@ -64,6 +65,26 @@ void setTextColor(QLabel* label, const QColor& color)
 QColor textColor(const QLabel* label)
 {
     return label->palette().color(QPalette::WindowText);
+}
+
+void layOutRow(QWidget* page, const QList<QWidget*>& tiles, const QList<QWidget*>& buttons, int spacing)
+{
+    auto* row = new QHBoxLayout(page);
+    row->setSpacing(spacing);
+    row->addStretch();
+    for (QWidget* tile : tiles)
+        row->addWidget(tile, 0, Qt::AlignVCenter);
+    row->addStretch();
+    for (qsizetype i = 1; i < buttons.size(); ++i)
+        QWidget::setTabOrder(buttons[i - 1], buttons[i]);
+}
+
+void fillBackground(QWidget* screen)
+{
+    screen->setAutoFillBackground(true);
+    QPalette palette = screen->palette();
+    palette.setColor(QPalette::Window, QColor(36, 34, 47));
+    screen->setPalette(palette);
 }
 
 void finishBar(ProgressBar* bar)

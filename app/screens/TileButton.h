@@ -2,6 +2,8 @@
 
 #include "controls/CellButton.h"
 
+#include <QList>
+
 class QLabel;
 
 namespace wm {
@@ -36,6 +38,13 @@ inline constexpr qreal kCornerRadius = 14;
                             const QColor& color);
 void setTextColor(QLabel* label, const QColor& color);
 [[nodiscard]] QColor textColor(const QLabel* label);
+
+// Lays the tiles out in one row centred in `page`, `spacing` apart, and lets Tab walk their buttons in
+// that order.
+void layOutRow(QWidget* page, const QList<QWidget*>& tiles, const QList<QWidget*>& buttons, int spacing);
+
+// The dark ground of the menu screens.
+void fillBackground(QWidget* screen);
 
 // A bar that is hidden is never drawn, so its animation would never see its end and tick on: let it
 // stand at its value and stop it.
