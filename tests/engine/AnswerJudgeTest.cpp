@@ -9,6 +9,21 @@ namespace {
 const QString eComposed = QString(QChar(0x00E9));
 const QString eDecomposed = QStringLiteral("e") + QChar(0x0301);
 
+struct TypedRow {
+    const char* name;
+    QString given;
+    QString expected;
+    Verdict verdict;
+};
+
+void expectTyped(const std::vector<TypedRow>& rows)
+{
+    for (const TypedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(AnswerJudge::judgeTyped(row.given, row.expected), row.verdict);
+    }
+}
+
 }  // namespace
 
 TEST(AnswerJudge, Choices)
@@ -38,13 +53,7 @@ TEST(AnswerJudge, Choices)
 TEST(AnswerJudge, TypingSlipsForgivenAndNothingElse)
 {
     const QString curly = QString(QChar(0x2019));
-    struct Row {
-        const char* name;
-        QString given;
-        QString expected;
-        Verdict verdict;
-    };
-    const std::vector<Row> rows = {
+    const std::vector<TypedRow> rows = {
         {"blanks around", "  will ", "will", Verdict::right},
         {"tab and no-break space around", QStringLiteral("\twill") + QChar(0x00A0), "will", Verdict::right},
         {"final full stop", "will.", "will", Verdict::right},
@@ -69,21 +78,12 @@ TEST(AnswerJudge, TypingSlipsForgivenAndNothingElse)
         {"left single quote is not an apostrophe", "hadn" + QString(QChar(0x2018)) + "t", "hadn't", Verdict::wrong},
         {"typographic apostrophe does not excuse a wrong word", "hasn" + curly + "t", "hadn't", Verdict::wrong},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(AnswerJudge::judgeTyped(row.given, row.expected), row.verdict);
-    }
+    expectTyped(rows);
 }
 
 TEST(AnswerJudge, TypedAnswersAndSentences)
 {
-    struct Row {
-        const char* name;
-        QString given;
-        QString expected;
-        Verdict verdict;
-    };
-    const std::vector<Row> rows = {
+    const std::vector<TypedRow> rows = {
         {"equal", "cat", "cat", Verdict::right},
         {"case ignored", "CaT", "cat", Verdict::right},
         {"empty not judged", "", "cat", Verdict::notJudged},
@@ -103,8 +103,5 @@ TEST(AnswerJudge, TypedAnswersAndSentences)
         {"carriage return of a CRLF file is a blank at the edge", "cat", "cat\r", Verdict::right},
         {"sentence", "she is happy", "She is happy||Is she happy", Verdict::right},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(AnswerJudge::judgeTyped(row.given, row.expected), row.verdict);
-    }
+    expectTyped(rows);
 }
