@@ -36,11 +36,7 @@ ClassView::ClassView(QWidget* parent) : QWidget(parent)
         tile::label(this, QStringLiteral("gradeLabel"), QStringLiteral("BebasNeue Regular"), 44, QColor(190, 188, 200));
     gradeLabel->setGeometry(0, 164, kWidth, 56);
 
-    progressView = new ProgressBar(this);
-    progressView->setObjectName(QStringLiteral("progressView"));
-    progressView->setGeometry(22, 250, kWidth - 44, 10);
-    progressView->setColor(QColor(74, 72, 86));
-    progressView->setCornerRadius(5);
+    progressView = tile::bar(this, QStringLiteral("progressView"), QRect(22, 250, kWidth - 44, 10));
 
     button = new TileButton(this);
     button->setObjectName(QStringLiteral("button"));

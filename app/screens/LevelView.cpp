@@ -57,11 +57,7 @@ LevelView::LevelView(QWidget* parent) : ColorView(parent)
     levelNameLabel = tile::label(this, QStringLiteral("levelNameLabel"), QStringLiteral("BebasNeue Bold"), 40, kInk);
     levelNameLabel->setGeometry(0, 190, kWidth, 50);
 
-    progressLevel = new ProgressBar(this);
-    progressLevel->setObjectName(QStringLiteral("progressLevel"));
-    progressLevel->setGeometry(40, 276, kWidth - 80, 10);
-    progressLevel->setColor(QColor(74, 72, 86));
-    progressLevel->setCornerRadius(5);
+    progressLevel = tile::bar(this, QStringLiteral("progressLevel"), QRect(40, 276, kWidth - 80, 10));
 
     progressPercentLevel = tile::label(this, QStringLiteral("progressPercentLevel"),
                                        QStringLiteral("BebasNeue Regular"), 28, QColor(190, 188, 200));

@@ -62,6 +62,16 @@ void setTextColor(QLabel* label, const QColor& color)
     label->setPalette(palette);
 }
 
+ProgressBar* bar(QWidget* parent, const QString& objectName, const QRect& geometry)
+{
+    auto* result = new ProgressBar(parent);
+    result->setObjectName(objectName);
+    result->setGeometry(geometry);
+    result->setColor(QColor(74, 72, 86));
+    result->setCornerRadius(geometry.height() / 2.0);
+    return result;
+}
+
 QColor textColor(const QLabel* label)
 {
     return label->palette().color(QPalette::WindowText);

@@ -37,6 +37,8 @@ inline constexpr qreal kCornerRadius = 14;
 [[nodiscard]] QLabel* label(QWidget* parent, const QString& objectName, const QString& fontName, qreal size,
                             const QColor& color);
 void setTextColor(QLabel* label, const QColor& color);
+// A tile's bar: a rounded track at `geometry`.
+[[nodiscard]] ProgressBar* bar(QWidget* parent, const QString& objectName, const QRect& geometry);
 [[nodiscard]] QColor textColor(const QLabel* label);
 
 // Lays the tiles out in one row centred in `page`, `spacing` apart, and lets Tab walk their buttons in
