@@ -250,3 +250,18 @@ void SentenceBoard::readSentence()
 }
 
 }  // namespace wm
+
+#include "testscreen/LevelsTestViewController.h"
+
+namespace wm {
+
+void LevelsTestViewController::generateDndObjects(bool isDnD)
+{
+    if (isDnD)
+        return;
+    dropResult.clear();
+    questionDragDrop_->show();
+    answerOkButton_->show();
+}
+
+}  // namespace wm
