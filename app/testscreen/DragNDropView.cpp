@@ -2,10 +2,8 @@
 
 #include "controls/AttributedString.h"
 #include "controls/Painting.h"
+#include "testscreen/Pictures.h"
 
-#include <platform/Bundle.h>
-
-#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 
@@ -21,18 +19,6 @@ constexpr qreal titleSize = 20;
 AttributedText title(const QString& word, const QColor& color)
 {
     return AttributedString::attributedString(word, titleSize, Qt::AlignHCenter, color, titleFont);
-}
-
-// The bundle picture `name`, read once; a null pixmap when there is none.
-const QPixmap& face(const QString& name)
-{
-    static QHash<QString, QPixmap> faces;
-    auto found = faces.find(name);
-    if (found == faces.end()) {
-        const QString path = platform::Bundle::main().pathForImage(name);
-        found = faces.insert(name, path.isEmpty() ? QPixmap() : QPixmap(path));
-    }
-    return *found;
 }
 
 }  // namespace
@@ -99,7 +85,7 @@ void DragNDropView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(alpha_);
     painter.setClipPath(roundedPath(QRectF(rect()), cornerRadius_));
-    const QPixmap& picture = face(isFill_ ? QStringLiteral("dnd_fill") : QStringLiteral("dnd_stroke"));
+    const QPixmap picture = pictureNamed(isFill_ ? QStringLiteral("dnd_fill") : QStringLiteral("dnd_stroke"));
     if (!picture.isNull())
         painter.drawPixmap(rect(), picture);
     drawTitle(painter);

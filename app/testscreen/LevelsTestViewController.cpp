@@ -7,6 +7,7 @@
 #include "testscreen/LabelText.h"
 #include "testscreen/PictureButtonCell.h"
 #include "testscreen/Pictures.h"
+#include "testscreen/SentenceBoard.h"
 #include "testscreen/TestScreenLayout.h"
 
 #include "audio/SoundSystem.h"
@@ -77,6 +78,7 @@ LevelsTestViewController::LevelsTestViewController(UsageMessageSink& reporter, R
     tabView_->addWidget(resultsPage);
     buildQuestionPage(questionPage);
     buildResultsPage(resultsPage);
+    board_ = new SentenceBoard({this, lootBox_, questionDragDrop_, answerOkButton_, okButton_}, timers_, this);
 
     engine_.setSteps({[this] {
                           if (isStillInTest())
@@ -421,7 +423,7 @@ void LevelsTestViewController::checkAnswer(QObject* sender)
     } else if (qobject_cast<QAbstractButton*>(sender)) {
         holdFieldDisabled();
         const QString typed = inputAnswer_->text();
-        answerWithText(typed.isEmpty() ? dropResult : typed);
+        answerWithText(typed.isEmpty() ? dropResult() : typed);
     }
 }
 

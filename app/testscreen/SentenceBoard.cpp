@@ -1,5 +1,7 @@
 #include "testscreen/SentenceBoard.h"
 
+#include "testscreen/LevelsTestViewController.h"
+
 #include <QAbstractButton>
 #include <QMouseEvent>
 #include <QWidget>
@@ -38,6 +40,8 @@ void SentenceBoard::build(const QStringList& words)
 {
     ++generation_;
     dragView_ = nullptr;
+    // A new board holds no sentence yet: the previous question's must never answer this one.
+    dropResult_.clear();
     // A tile may still be under the pointer of a running drag: it goes once the event in hand is done, and
     // hidden it is never hit again.
     for (DragNDropView* tile : std::as_const(tiles_)) {
@@ -249,19 +253,38 @@ void SentenceBoard::readSentence()
     outlets_.okButton->setEnabled(placed == tiles_.size() / 2);
 }
 
-}  // namespace wm
-
-#include "testscreen/LevelsTestViewController.h"
-
-namespace wm {
+// The screen's side of the board.
 
 void LevelsTestViewController::generateDndObjects(bool isDnD)
 {
-    if (isDnD)
-        return;
-    dropResult.clear();
-    questionDragDrop_->show();
-    answerOkButton_->show();
+    board_->build(engine_.dealWords());
+    const quint64 runNumber = engine_.runNumber();
+    const quint64 serial = questionSerial_;
+    board_->layOutLater(
+        isDnD, [this, runNumber, serial] { return engine_.isCurrentRun(runNumber) && serial == questionSerial_; });
+}
+
+const QString& LevelsTestViewController::dropResult() const
+{
+    return board_->dropResult();
+}
+
+void LevelsTestViewController::mousePressEvent(QMouseEvent* event)
+{
+    ViewController::mousePressEvent(event);
+    board_->handleMouseEvent(event);
+}
+
+void LevelsTestViewController::mouseMoveEvent(QMouseEvent* event)
+{
+    ViewController::mouseMoveEvent(event);
+    board_->handleMouseEvent(event);
+}
+
+void LevelsTestViewController::mouseReleaseEvent(QMouseEvent* event)
+{
+    ViewController::mouseReleaseEvent(event);
+    board_->handleMouseEvent(event);
 }
 
 }  // namespace wm

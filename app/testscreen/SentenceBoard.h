@@ -46,8 +46,8 @@ public:
 
     SentenceBoard(const Outlets& outlets, platform::TimerService& timers, QObject* parent = nullptr);
 
-    // Empties the board (old tiles go later) and fills it with hidden tiles: the words in the given order
-    // (empty words too), then one empty slot per word.
+    // Empties the board (old tiles go later) and its sentence, and fills it with hidden tiles: the words in the given
+    // order (empty words too), then one empty slot per word.
     void build(const QStringList& words);
     // After `layoutDelayMs`, when the board has not been built again since and `stillCurrent` answers true:
     // `setOrigins(isHid)`, then every tile shows.
