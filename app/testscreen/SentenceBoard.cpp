@@ -120,7 +120,8 @@ DragNDropView* SentenceBoard::tileAt(QPointF at) const
 
 bool SentenceBoard::isOnBoard(const DragNDropView* tile) const
 {
-    return tile && tiles_.contains(tile);
+    // A board left hidden under a later question is no longer the learner's either.
+    return tile && tiles_.contains(tile) && !outlets_.questionDragDrop->isHidden();
 }
 
 void SentenceBoard::mouseDown(QPointF at)

@@ -1,3 +1,5 @@
+#include "BoardDrags.h"
+
 #include "testscreen/SentenceBoard.h"
 
 #include <platform/TimerService.h>
@@ -7,7 +9,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTest>
 
 #include <cmath>
 #include <functional>
@@ -52,34 +53,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override { board->handleMouseEvent(event); }
 };
 
-// A left-button pointer over `host`: the press goes to the widget under it, which keeps the later moves and
-// the release, as the window system's grab does; the events climb to the host from there.
-class Pointer {
-public:
-    explicit Pointer(QWidget* host) : host_(host) {}
-
-    void press(QPoint at)
-    {
-        QWidget* under = host_->childAt(at);
-        grabber_ = under ? under : host_;
-        QTest::mousePress(receiver(), Qt::LeftButton, {}, mapped(at));
-    }
-    void moveTo(QPoint at) { QTest::mouseMove(receiver(), mapped(at)); }
-    void release(QPoint at) { QTest::mouseRelease(receiver(), Qt::LeftButton, {}, mapped(at)); }
-
-private:
-    QWidget* receiver() const { return grabber_ ? grabber_.data() : host_; }
-    QPoint mapped(QPoint at) const { return receiver()->mapFrom(host_, at); }
-
-    QWidget* host_;
-    QPointer<QWidget> grabber_;
-};
-
-QPoint centreOf(const QWidget* host, const QWidget* tile)
-{
-    return tile->mapTo(host, tile->rect().center());
-}
-
 int wholePixel(qreal value)
 {
     return int(std::floor(value + 0.5));
@@ -102,49 +75,13 @@ protected:
     }
 
     SentenceBoard* board() const { return host_->board; }
-
-    DragNDropView* word(const QString& text) const
-    {
-        for (DragNDropView* tile : board()->tiles())
-            if (tile->isFill() && tile->string() == text)
-                return tile;
-        return nullptr;
-    }
-
-    // The answer slots still empty, left to right.
-    QList<DragNDropView*> emptySlots() const
-    {
-        QList<DragNDropView*> empty;
-        for (DragNDropView* tile : board()->tiles())
-            if (tile->isDrop() && !tile->isFill())
-                empty << tile;
-        std::sort(empty.begin(), empty.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
-        return empty;
-    }
-
-    // Ends every running slide where it is headed.
-    void settle()
-    {
-        for (DragNDropView* tile : board()->tiles())
-            if (tile->isSliding())
-                tile->slideAnimation()->setCurrentTime(tile->slideAnimation()->totalDuration());
-    }
-
-    // Press at the centre of `tile`, move in two steps to `to`, release there, and let the release's work run.
-    void drag(DragNDropView* tile, QPoint to)
-    {
-        Pointer pointer(host_.get());
-        const QPoint from = centreOf(host_.get(), tile);
-        pointer.press(from);
-        pointer.moveTo((from + to) / 2);
-        pointer.moveTo(to);
-        pointer.release(to);
-        timers_.runDue();
-    }
+    DragNDropView* word(const QString& text) const { return wordTile(*board(), text); }
+    QList<DragNDropView*> emptySlots() const { return ::emptySlots(*board()); }
+    void settle() const { ::settle(*board()); }
+    void drag(DragNDropView* tile, QPoint to) { dragTile(host_.get(), timers_, tile, to); }
     void dragOnto(DragNDropView* tile, DragNDropView* target)
     {
-        drag(tile, target == tile ? centreOf(host_.get(), tile) : centreOf(host_.get(), target));
-        settle();
+        ::dragOnto(host_.get(), timers_, *board(), tile, target);
     }
 
     // The list order, one token a tile: "She" a tray word, "[She]" a placed word, "_" an empty slot, "-" a
