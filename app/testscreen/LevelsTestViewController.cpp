@@ -521,6 +521,7 @@ void LevelsTestViewController::restartTest()
     alert->icon = pictureNamed(QStringLiteral("icon"));
     restartSheet_ = alert;
     const bool opened = alert->beginSheetModal(window(), [this](int response) {
+        restartSheet_ = nullptr;  // answered; the alert goes away later
         if (response == Alert::firstButtonReturn)
             beginRun(engine_.restartTest());
     });
