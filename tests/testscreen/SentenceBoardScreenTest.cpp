@@ -7,6 +7,7 @@
 
 #include "engine/QuestionLine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -137,9 +138,12 @@ TEST_F(SentenceBoardScreenTest, EveryShippedSentenceFitsOnTheBoard)
     const QWidget* lootBox = find("lootBox");
     int lines = 0;
     int widest = 0;
-    for (const char* mode : {"FirstTest", "Easy", "Medium", "Hard"}) {
-        QFile file(QStringLiteral(WORDMERE_SOURCE_DIR "/resources/%1.txt").arg(QLatin1String(mode)));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << mode;
+    const QDir resources(QStringLiteral(WORDMERE_SOURCE_DIR "/resources"));
+    const QStringList modes = resources.entryList({QStringLiteral("*.txt")}, QDir::Files);
+    ASSERT_GE(modes.size(), 4);
+    for (const QString& mode : modes) {
+        QFile file(resources.filePath(mode));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(mode);
         for (const QString& text : QString::fromUtf8(file.readAll()).split(u'\n')) {
             const QuestionLine sentence(text);
             if (sentence.kind() != QuestionKind::drag)
