@@ -1,6 +1,7 @@
 #include "testscreen/LevelsTestViewController.h"
 
 #include "testscreen/ChalkLine.h"
+#include "testscreen/Outlet.h"
 #include "testscreen/PictureButtonCell.h"
 #include "testscreen/TestScreenLayout.h"
 
@@ -15,17 +16,9 @@ namespace wm {
 
 namespace {
 
-template <typename T> T* resultsOutlet(QWidget* page, const char* name, const QRect& geometry)
-{
-    auto* widget = new T(page);
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
 QTextEdit* reviewList(QWidget* page, const char* name, const QRect& geometry)
 {
-    auto* view = resultsOutlet<QTextEdit>(page, name, geometry);
+    auto* view = makeOutlet<QTextEdit>(page, name, geometry);
     view->setReadOnly(true);
     view->setAcceptRichText(false);
     view->setFrameShape(QFrame::NoFrame);
@@ -37,19 +30,19 @@ QTextEdit* reviewList(QWidget* page, const char* name, const QRect& geometry)
 // The results page's outlets, in their places; the results scene fills them.
 void LevelsTestViewController::buildResultsPage(QWidget* page)
 {
-    completedLabel_ = resultsOutlet<QLabel>(page, "completedLabel", layout::completedLabel);
-    percentLabel_ = resultsOutlet<QLabel>(page, "percentLabel", layout::percentLabel);
-    gradeLabel_ = resultsOutlet<QLabel>(page, "gradeLabel", layout::gradeLabel);
-    finalProgresView_ = resultsOutlet<ProgressBar>(page, "finalProgresView", layout::finalProgresView);
+    completedLabel_ = makeOutlet<QLabel>(page, "completedLabel", layout::completedLabel);
+    percentLabel_ = makeOutlet<QLabel>(page, "percentLabel", layout::percentLabel);
+    gradeLabel_ = makeOutlet<QLabel>(page, "gradeLabel", layout::gradeLabel);
+    finalProgresView_ = makeOutlet<ProgressBar>(page, "finalProgresView", layout::finalProgresView);
     finalProgresView_->setTimerService(timers_);
-    finalResultLevelsLabel_ = resultsOutlet<QLabel>(page, "finalResultLevelsLabel", layout::finalResultLevelsLabel);
+    finalResultLevelsLabel_ = makeOutlet<QLabel>(page, "finalResultLevelsLabel", layout::finalResultLevelsLabel);
     for (QLabel* label : {completedLabel_, percentLabel_, gradeLabel_, finalResultLevelsLabel_})
         label->setTextFormat(Qt::PlainText);
-    horizontalLine_ = resultsOutlet<ChalkLine>(page, "horizontalLine", layout::horizontalLine);
-    verticalLine_ = resultsOutlet<ChalkLine>(page, "verticalLine", layout::verticalLine);
+    horizontalLine_ = makeOutlet<ChalkLine>(page, "horizontalLine", layout::horizontalLine);
+    verticalLine_ = makeOutlet<ChalkLine>(page, "verticalLine", layout::verticalLine);
     rightTextView_ = reviewList(page, "rightTextView", layout::rightTextView);
     wrongTextView_ = reviewList(page, "wrongTextView", layout::wrongTextView);
-    nextBtn_ = resultsOutlet<CellButton>(page, "nextBtn", layout::nextBtn);
+    nextBtn_ = makeOutlet<CellButton>(page, "nextBtn", layout::nextBtn);
     nextBtn_->setBordered(false);
     nextBtn_->setCell(new PictureButtonCell);
     connect(nextBtn_, &QAbstractButton::clicked, this, [this] { nextTestAction(nextBtn_); });

@@ -112,6 +112,7 @@ TEST_F(PresentationTest, EachKindOpensItsPanels)
         }
         EXPECT_EQ(find<PageControl>("pageControl")->value(), 0);
         EXPECT_EQ(dots(), expectedDots());
+        timers.advance(PageControl::kWatchIntervalMs);  // the dot row catches up with the question
         shot(row.name);
 
         // One step on: the input question is answered, the drag question skipped, the others answered.
