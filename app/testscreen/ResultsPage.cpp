@@ -1,10 +1,15 @@
 #include "testscreen/ResultsPage.h"
 
+#include "testscreen/LabelText.h"
+#include "testscreen/PictureButtonCell.h"
+#include "testscreen/Pictures.h"
+#include "testscreen/ReviewText.h"
+#include "testscreen/TestScreenLayout.h"
+
 #include "controls/AttributedString.h"
+#include "controls/CellButton.h"
 #include "controls/ProgressBar.h"
 #include "controls/Scroller.h"
-#include "controls/colorButton.h"
-#include "testscreen/ReviewText.h"
 
 #include <QLabel>
 #include <QTextEdit>
@@ -16,21 +21,6 @@ namespace {
 const QString kTitleFont = QStringLiteral("BebasNeue Bold");
 const QString kHeadingFont = QStringLiteral("BebasNeue Regular");
 const QString kTextFont = QStringLiteral("SF-Text-Regular");
-
-// Puts a styled text on a plain-text label: its characters, font, colour and alignment.
-void showText(QLabel& label, const AttributedText& text)
-{
-    label.setText(text.string());
-    if (text.font())
-        label.setFont(*text.font());
-    if (text.foregroundColor()) {
-        QPalette palette = label.palette();
-        palette.setColor(QPalette::WindowText, *text.foregroundColor());
-        label.setPalette(palette);
-    }
-    if (text.alignment())
-        label.setAlignment(*text.alignment() | Qt::AlignVCenter);
-}
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QRect& frame)
 {
@@ -59,30 +49,28 @@ QTextEdit* makeReviewView(QWidget* parent, const char* name, const QRect& frame)
 }  // namespace
 
 ResultsPage::ResultsPage(QWidget* parent)
-    : QWidget(parent), completedLabel_(makeLabel(this, "completedLabel", kCompletedLabel)),
-      percentLabel_(makeLabel(this, "percentLabel", kPercentLabel)), finalProgresView_(new ProgressBar(this)),
-      gradeLabel_(makeLabel(this, "gradeLabel", kGradeLabel)),
-      finalResultLevelsLabel_(makeLabel(this, "finalResultLevelsLabel", kFinalResultLabel)),
-      nextBtn_(new colorButton(this)), wrongTextView_(makeReviewView(this, "wrongTextView", kWrongTextView)),
-      rightTextView_(makeReviewView(this, "rightTextView", kRightTextView))
+    : QWidget(parent), completedLabel_(makeLabel(this, "completedLabel", layout::completedLabel)),
+      percentLabel_(makeLabel(this, "percentLabel", layout::percentLabel)), finalProgresView_(new ProgressBar(this)),
+      gradeLabel_(makeLabel(this, "gradeLabel", layout::gradeLabel)),
+      finalResultLevelsLabel_(makeLabel(this, "finalResultLevelsLabel", layout::finalResultLevelsLabel)),
+      nextBtn_(new CellButton(this)), wrongTextView_(makeReviewView(this, "wrongTextView", layout::wrongTextView)),
+      rightTextView_(makeReviewView(this, "rightTextView", layout::rightTextView))
 {
     setObjectName(QStringLiteral("resultsPage"));
-    setFixedSize(kSize);
+    setFixedSize(layout::screen);
 
     finalProgresView_->setObjectName(QStringLiteral("finalProgresView"));
-    finalProgresView_->setGeometry(kProgressBar);
+    finalProgresView_->setGeometry(layout::finalProgresView);
     finalProgresView_->setColor(QColor(255, 255, 255, 40));
-    finalProgresView_->setCornerRadius(kProgressBar.height() / 2.0);
+    finalProgresView_->setCornerRadius(layout::finalProgresView.height() / 2.0);
 
     finalResultLevelsLabel_->setWordWrap(true);
 
     nextBtn_->setObjectName(QStringLiteral("nextBtn"));
-    nextBtn_->setGeometry(kNextButton);
+    nextBtn_->setGeometry(layout::nextBtn);
     nextBtn_->setBordered(false);
-    nextBtn_->setImagePosition(CellButton::ImagePosition::noImage);
-    nextBtn_->setBgColor(ProgressBar::kBlue);
-    nextBtn_->setCornerRadius(8);
-    nextBtn_->setCursor(Qt::PointingHandCursor);
+    nextBtn_->setCell(new PictureButtonCell);
+    nextBtn_->setImage(pictureNamed(QStringLiteral("new_btn")));
     nextBtn_->hide();
 }
 
@@ -94,26 +82,27 @@ void ResultsPage::setTimerService(platform::TimerService& timers)
 void ResultsPage::drawResult(const TestResult& result)
 {
     const QColor percentColor = result.resultBlue ? ProgressBar::kBlue : ProgressBar::kRed;
-    showText(*percentLabel_, AttributedString::getAttributedString(result.percentText, 96, percentColor, kTitleFont));
+    setLabelText(percentLabel_,
+                 AttributedString::getAttributedString(result.percentText, 96, percentColor, kTitleFont));
 
     finalProgresView_->setValue(double(result.percent));
     finalProgresView_->setProgres();
     finalProgresView_->setColorFlag(result.placement);
 
-    showText(*completedLabel_,
-             AttributedString::getAttributedString(result.completedText, 30, Qt::white, kHeadingFont));
+    setLabelText(completedLabel_,
+                 AttributedString::getAttributedString(result.completedText, 30, Qt::white, kHeadingFont));
 
     // A text-less result (no recommendation found) leaves the label as it was.
     if (!result.finalResultText.isEmpty())
-        showText(*finalResultLevelsLabel_,
-                 AttributedString::getAttributedString(result.finalResultText, 16, Qt::white, kTextFont));
+        setLabelText(finalResultLevelsLabel_,
+                     AttributedString::getAttributedString(result.finalResultText, 16, Qt::white, kTextFont));
     finalResultLevelsLabel_->setVisible(result.showFinalResultLabel);
 
     nextBtn_->setAttributedTitle(
         AttributedString::getAttributedString(result.nextButtonTitle, 16, Qt::white, kTextFont));
     nextBtn_->setVisible(result.showNextButton);
 
-    showText(*gradeLabel_, AttributedString::getAttributedString(result.grade, 60, Qt::white, kTitleFont));
+    setLabelText(gradeLabel_, AttributedString::getAttributedString(result.grade, 60, Qt::white, kTitleFont));
 }
 
 void ResultsPage::writeReview(const Review& review)

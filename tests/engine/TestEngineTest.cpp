@@ -199,6 +199,34 @@ TEST_F(EngineTest, PlacementTestLeavesTheStateAndDrawsFifteen)
     EXPECT_EQ(engine.run().questionCount(), 15);
 }
 
+TEST_F(EngineTest, RestartFromTheResultsRunsInTheTestsOwnState)
+{
+    QStringList lines;
+    for (int p = 1; p <= 50; ++p)
+        lines.append(choiceLine("block", QStringLiteral("P%1").arg(p)));
+    folder.writeLines("FirstTest.txt", lines);
+    writeClass("Hard", 2, 3);
+    struct Row {
+        const char* name;
+        qint64 numberClass;
+        StateApp expected;
+    };
+    for (const Row& row : {Row{"FirstTest", 0, StateApp::firstTest}, Row{"Hard", 2, StateApp::test}}) {
+        SCOPED_TRACE(row.name);
+        start(row.name, row.numberClass);
+        QXData::shared().setStateApp(StateApp::final);
+        int toolbarUpdates = 0;
+        const auto observer = platform::NotificationCenter::defaultCenter().addObserver(
+            nullptr, "updateIconToolbar", [&](const platform::Notification&) { ++toolbarUpdates; });
+        ASSERT_EQ(engine.restartTestInFinal(), TestEngine::StartResult::started);
+        platform::NotificationCenter::defaultCenter().removeObserver(observer);
+        EXPECT_EQ(QXData::shared().stateApp(), row.expected);
+        EXPECT_EQ(toolbarUpdates, 1);
+        EXPECT_EQ(engine.run().levelName(), row.name);
+        EXPECT_EQ(engine.run().numberClass(), row.numberClass);
+    }
+}
+
 TEST_F(EngineTest, NothingToShowIsReported)
 {
     struct Row {

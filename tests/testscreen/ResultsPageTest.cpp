@@ -4,12 +4,12 @@
 #include "controls/AttributedString.h"
 #include "controls/FontBook.h"
 #include "controls/ProgressBar.h"
-#include "controls/colorButton.h"
 #include "engine/TestEngine.h"
 #include "state/DataCollection.h"
 #include "state/QXData.h"
 #include "testscreen/ResultsPage.h"
 #include "testscreen/ReviewText.h"
+#include "testscreen/TestScreenLayout.h"
 
 #include <platform/TimerService.h>
 
@@ -102,16 +102,16 @@ TEST_F(ResultsPageTest, OutletsSitInTheirFixedFrames)
         QRect frame;
     };
     const Outlet outlets[] = {
-        {"completedLabel", ResultsPage::kCompletedLabel},
-        {"percentLabel", ResultsPage::kPercentLabel},
-        {"finalProgresView", ResultsPage::kProgressBar},
-        {"gradeLabel", ResultsPage::kGradeLabel},
-        {"finalResultLevelsLabel", ResultsPage::kFinalResultLabel},
-        {"nextBtn", ResultsPage::kNextButton},
-        {"wrongTextView", ResultsPage::kWrongTextView},
-        {"rightTextView", ResultsPage::kRightTextView},
+        {"completedLabel", layout::completedLabel},
+        {"percentLabel", layout::percentLabel},
+        {"finalProgresView", layout::finalProgresView},
+        {"gradeLabel", layout::gradeLabel},
+        {"finalResultLevelsLabel", layout::finalResultLevelsLabel},
+        {"nextBtn", layout::nextBtn},
+        {"wrongTextView", layout::wrongTextView},
+        {"rightTextView", layout::rightTextView},
     };
-    const QRect area(QPoint(0, 0), ResultsPage::kSize);
+    const QRect area(QPoint(0, 0), layout::screen);
     for (const Outlet& outlet : outlets) {
         SCOPED_TRACE(outlet.name);
         auto* widget = page.findChild<QWidget*>(outlet.name);
@@ -119,7 +119,7 @@ TEST_F(ResultsPageTest, OutletsSitInTheirFixedFrames)
         EXPECT_EQ(widget->geometry(), outlet.frame);
         EXPECT_TRUE(area.contains(outlet.frame));
     }
-    EXPECT_EQ(page.size(), ResultsPage::kSize);
+    EXPECT_EQ(page.size(), layout::screen);
     for (QTextEdit* view : {page.wrongTextView(), page.rightTextView()}) {
         EXPECT_TRUE(view->isReadOnly());
         EXPECT_EQ(view->tabStopDistance(), ReviewText::kTabStopDistance);

@@ -1,0 +1,59 @@
+#include "testscreen/LevelsTestViewController.h"
+
+#include "testscreen/ChalkLine.h"
+#include "testscreen/ResultsPage.h"
+#include "testscreen/TestScreenLayout.h"
+
+#include "audio/SoundSystem.h"
+
+#include "controls/CellButton.h"
+
+#include "state/QXData.h"
+
+#include <platform/NotificationCenter.h>
+
+#include <QStackedWidget>
+
+namespace wm {
+
+// The results page with its outlets, and the screen's divider lines over it.
+void LevelsTestViewController::buildResultsPage(ResultsPage* page)
+{
+    resultsPage_ = page;
+    page->setTimerService(timers_);
+    completedLabel_ = page->completedLabel();
+    percentLabel_ = page->percentLabel();
+    gradeLabel_ = page->gradeLabel();
+    finalProgresView_ = page->finalProgresView();
+    finalResultLevelsLabel_ = page->finalResultLevelsLabel();
+    rightTextView_ = page->rightTextView();
+    wrongTextView_ = page->wrongTextView();
+    nextBtn_ = page->nextBtn();
+    for (auto [line, name, frame] : {std::tuple{&horizontalLine_, "horizontalLine", layout::horizontalLine},
+                                     std::tuple{&verticalLine_, "verticalLine", layout::verticalLine}}) {
+        *line = new ChalkLine(page);
+        (*line)->setObjectName(QLatin1String(name));
+        (*line)->setGeometry(frame);
+    }
+    connect(nextBtn_, &QAbstractButton::clicked, this, [this] { nextTestAction(nextBtn_); });
+}
+
+void LevelsTestViewController::setFinal()
+{
+    // The results of a run are settled once: its messages go out and its best result is kept once.
+    if (finishedRun_ == engine_.runNumber())
+        return;
+    finishedRun_ = engine_.runNumber();
+
+    QXData::shared().setStateApp(StateApp::final);
+    SoundSystem::Play(QStringLiteral("final"), QStringLiteral("final"));
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("updateIconToolbar"));
+    tabView_->setCurrentIndex(1);
+    nextBtn_->show();
+
+    const TestEngine::Final final = engine_.finish();
+    resultsPage_->drawResult(final.result);
+    resultsPage_->writeReview(final.review);
+}
+
+}  // namespace wm
