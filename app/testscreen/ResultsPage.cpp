@@ -70,7 +70,6 @@ ResultsPage::ResultsPage(QWidget* parent)
     nextBtn_->setGeometry(layout::nextBtn);
     nextBtn_->setBordered(false);
     nextBtn_->setCell(new PictureButtonCell);
-    nextBtn_->setImage(pictureNamed(QStringLiteral("new_btn")));
     nextBtn_->hide();
 }
 
@@ -83,7 +82,7 @@ void ResultsPage::drawResult(const TestResult& result)
 {
     const QColor percentColor = result.resultBlue ? ProgressBar::kBlue : ProgressBar::kRed;
     setLabelText(percentLabel_,
-                 AttributedString::getAttributedString(result.percentText, 96, percentColor, kTitleFont));
+                 AttributedString::getAttributedString(result.percentText, 72, percentColor, kTitleFont));
 
     finalProgresView_->setValue(double(result.percent));
     finalProgresView_->setProgres();
@@ -98,11 +97,12 @@ void ResultsPage::drawResult(const TestResult& result)
                      AttributedString::getAttributedString(result.finalResultText, 16, Qt::white, kTextFont));
     finalResultLevelsLabel_->setVisible(result.showFinalResultLabel);
 
+    nextBtn_->setImage(pictureNamed(QStringLiteral("new_btn")));
     nextBtn_->setAttributedTitle(
         AttributedString::getAttributedString(result.nextButtonTitle, 16, Qt::white, kTextFont));
     nextBtn_->setVisible(result.showNextButton);
 
-    setLabelText(gradeLabel_, AttributedString::getAttributedString(result.grade, 60, Qt::white, kTitleFont));
+    setLabelText(gradeLabel_, AttributedString::getAttributedString(result.grade, 40, Qt::white, kTitleFont));
 }
 
 void ResultsPage::writeReview(const Review& review)

@@ -325,7 +325,11 @@ TEST_F(ResultsSceneTest, ScriptedRuns)
         EXPECT_EQ(next->attributedTitle().font().value_or(QFont()).pixelSize(), 16);
         EXPECT_EQ(QXData::shared().recommendLevel, row.recommendLevel);
         EXPECT_EQ(scene.reporter.messages.join('|').toStdString(), row.messages.join('|').toStdString());
-        scene.timers.advance(2000);  // the bar fills
+        // The bar fills, drawn after every step as on screen.
+        for (int tick = 0; tick < 120; ++tick) {
+            scene.timers.advance(ProgressBar::kTickMs);
+            scene.find<ProgressBar>("finalProgresView")->repaint();
+        }
         scene.shot(QStringLiteral("results-%1").arg(++shotNumber));
     }
 }
