@@ -5,6 +5,7 @@
 #include "testscreen/Image.h"
 #include "testscreen/ImageQuestionView.h"
 #include "testscreen/LabelText.h"
+#include "testscreen/Outlet.h"
 #include "testscreen/PictureButtonCell.h"
 #include "testscreen/Pictures.h"
 #include "testscreen/ResultsPage.h"
@@ -43,15 +44,6 @@ constexpr qreal kPictureRadius = 10;
 constexpr qint64 kFieldPauseMs = 1000;
 const QString kOkFont = QStringLiteral("SFCompact-Dysplay");
 
-template <typename T> T* outlet(QWidget* parent, const char* name, const QRect& geometry = {})
-{
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    if (geometry.isValid())
-        widget->setGeometry(geometry);
-    return widget;
-}
-
 AttributedText chalkText(const QString& text, qreal size, Qt::Alignment alignment)
 {
     return AttributedString::attributedString(text, size, alignment, kTextColor, LevelsTestViewController::chalkBoard);
@@ -71,7 +63,7 @@ LevelsTestViewController::LevelsTestViewController(UsageMessageSink& reporter, R
     setObjectName(QStringLiteral("LevelsTestViewController"));
     setMinimumSize(layout::screen);
 
-    tabView_ = outlet<QStackedWidget>(this, "tabView", QRect(QPoint(0, 0), layout::screen));
+    tabView_ = makeOutlet<QStackedWidget>(this, "tabView", QRect(QPoint(0, 0), layout::screen));
     auto* questionPage = new QWidget;
     auto* resultsPage = new ResultsPage;
     tabView_->addWidget(questionPage);
@@ -98,20 +90,20 @@ LevelsTestViewController::~LevelsTestViewController() = default;
 
 void LevelsTestViewController::buildQuestionPage(QWidget* page)
 {
-    classLabel_ = outlet<QLabel>(page, "classLabel", layout::classLabel);
-    numberQuestionLabel_ = outlet<QLabel>(page, "numberQuestionLabel", layout::numberQuestionLabel);
-    pageControl_ = outlet<PageControl>(page, "pageControl", layout::pageControl);
+    classLabel_ = makeOutlet<QLabel>(page, "classLabel", layout::classLabel);
+    numberQuestionLabel_ = makeOutlet<QLabel>(page, "numberQuestionLabel", layout::numberQuestionLabel);
+    pageControl_ = makeOutlet<PageControl>(page, "pageControl", layout::pageControl);
     pageControl_->setTimerService(timers_);
 
-    questionFourPic_ = outlet<QWidget>(page, "questionFourPic", layout::questionPanel);
-    questionLabel_ = outlet<QLabel>(questionFourPic_, "questionLabel", layout::panelLabel);
+    questionFourPic_ = makeOutlet<QWidget>(page, "questionFourPic", layout::questionPanel);
+    questionLabel_ = makeOutlet<QLabel>(questionFourPic_, "questionLabel", layout::panelLabel);
     QList<ImageQuestionView*> fourPictures;
     for (int i = 0; i < 4; ++i) {
         const int left =
             (layout::questionPanel.width() - 4 * layout::fourPicturesSide - 3 * layout::fourPicturesGap) / 2 +
             i * (layout::fourPicturesSide + layout::fourPicturesGap);
         const QByteArray name = "imageQuestionView" + QByteArray::number(i + 1);
-        fourPictures.append(outlet<ImageQuestionView>(
+        fourPictures.append(makeOutlet<ImageQuestionView>(
             questionFourPic_, name.constData(),
             QRect(left, layout::fourPicturesTop, layout::fourPicturesSide, layout::fourPicturesSide)));
     }
@@ -120,13 +112,14 @@ void LevelsTestViewController::buildQuestionPage(QWidget* page)
     imageQuestionView3_ = fourPictures[2];
     imageQuestionView4_ = fourPictures[3];
 
-    questionBigPic_ = outlet<QWidget>(page, "questionBigPic", layout::questionPanel);
-    imageQuestionView0_ = outlet<ImageQuestionView>(questionBigPic_, "imageQuestionView0", layout::imageQuestionView0);
-    questionLabelBP_ = outlet<QLabel>(questionBigPic_, "questionLabelBP", layout::questionLabelBP);
+    questionBigPic_ = makeOutlet<QWidget>(page, "questionBigPic", layout::questionPanel);
+    imageQuestionView0_ =
+        makeOutlet<ImageQuestionView>(questionBigPic_, "imageQuestionView0", layout::imageQuestionView0);
+    questionLabelBP_ = makeOutlet<QLabel>(questionBigPic_, "questionLabelBP", layout::questionLabelBP);
 
-    questionDragDrop_ = outlet<QWidget>(page, "questionDragDrop", layout::questionPanel);
-    questionLabelDD_ = outlet<QLabel>(questionDragDrop_, "questionLabelDD", layout::panelLabel);
-    lootBox_ = outlet<QWidget>(questionDragDrop_, "lootBox", layout::lootBox);
+    questionDragDrop_ = makeOutlet<QWidget>(page, "questionDragDrop", layout::questionPanel);
+    questionLabelDD_ = makeOutlet<QLabel>(questionDragDrop_, "questionLabelDD", layout::panelLabel);
+    lootBox_ = makeOutlet<QWidget>(questionDragDrop_, "lootBox", layout::lootBox);
 
     for (ImageQuestionView* view :
          {imageQuestionView0_, imageQuestionView1_, imageQuestionView2_, imageQuestionView3_, imageQuestionView4_})
@@ -136,7 +129,7 @@ void LevelsTestViewController::buildQuestionPage(QWidget* page)
         label->setWordWrap(label != classLabel_ && label != numberQuestionLabel_);
     }
 
-    answerFourVariant_ = outlet<QWidget>(page, "answerFourVariant", layout::answerFourVariant);
+    answerFourVariant_ = makeOutlet<QWidget>(page, "answerFourVariant", layout::answerFourVariant);
     QList<AnswerView*> tiles;
     for (int i = 0; i < 4; ++i) {
         auto* tile = new AnswerView(i + 1, answerFourVariant_);
@@ -152,18 +145,18 @@ void LevelsTestViewController::buildQuestionPage(QWidget* page)
     answer3_ = tiles[2];
     answer4_ = tiles[3];
 
-    answerInputText_ = outlet<QWidget>(page, "answerInputText", layout::answerInputText);
-    inputBG_ = outlet<Image>(answerInputText_, "inputBG", layout::inputBG);
-    inputAnswer_ = outlet<QLineEdit>(answerInputText_, "inputAnswer", layout::inputAnswer);
+    answerInputText_ = makeOutlet<QWidget>(page, "answerInputText", layout::answerInputText);
+    inputBG_ = makeOutlet<Image>(answerInputText_, "inputBG", layout::inputBG);
+    inputAnswer_ = makeOutlet<QLineEdit>(answerInputText_, "inputAnswer", layout::inputAnswer);
     inputAnswer_->setFrame(false);
     QPalette fieldPalette = inputAnswer_->palette();
     fieldPalette.setColor(QPalette::Base, Qt::transparent);
     fieldPalette.setColor(QPalette::Text, kTextColor);
     inputAnswer_->setPalette(fieldPalette);
-    okButtonInput_ = outlet<CellButton>(answerInputText_, "okButtonInput", layout::okButtonInput);
+    okButtonInput_ = makeOutlet<CellButton>(answerInputText_, "okButtonInput", layout::okButtonInput);
 
-    answerOkButton_ = outlet<QWidget>(page, "answerOkButton", layout::answerOkButton);
-    okButton_ = outlet<CellButton>(answerOkButton_, "okButton", layout::okButton);
+    answerOkButton_ = makeOutlet<QWidget>(page, "answerOkButton", layout::answerOkButton);
+    okButton_ = makeOutlet<CellButton>(answerOkButton_, "okButton", layout::okButton);
 
     for (CellButton* button : {okButton_, okButtonInput_}) {
         button->setBordered(false);
@@ -520,6 +513,7 @@ void LevelsTestViewController::restartTest()
     alert->icon = pictureNamed(QStringLiteral("icon"));
     restartSheet_ = alert;
     const bool opened = alert->beginSheetModal(window(), [this](int response) {
+        restartSheet_ = nullptr;  // answered; the alert goes away later
         if (response == Alert::firstButtonReturn)
             beginRun(engine_.restartTest());
     });

@@ -1,6 +1,7 @@
 #include "testscreen/ResultsPage.h"
 
 #include "testscreen/LabelText.h"
+#include "testscreen/Outlet.h"
 #include "testscreen/PictureButtonCell.h"
 #include "testscreen/Pictures.h"
 #include "testscreen/ReviewText.h"
@@ -24,18 +25,14 @@ const QString kTextFont = QStringLiteral("SF-Text-Regular");
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QRect& frame)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
+    auto* label = makeOutlet<QLabel>(parent, name, frame);
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(frame);
     return label;
 }
 
 QTextEdit* makeReviewView(QWidget* parent, const char* name, const QRect& frame)
 {
-    auto* view = new QTextEdit(parent);
-    view->setObjectName(QLatin1String(name));
-    view->setGeometry(frame);
+    auto* view = makeOutlet<QTextEdit>(parent, name, frame);
     view->setFrameShape(QFrame::NoFrame);
     view->setVerticalScrollBar(new Scroller(Qt::Vertical, view));
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,6 +1,7 @@
 #include "testscreen/LevelsTestViewController.h"
 
 #include "testscreen/ChalkLine.h"
+#include "testscreen/Outlet.h"
 #include "testscreen/ResultsPage.h"
 #include "testscreen/TestScreenLayout.h"
 
@@ -29,12 +30,8 @@ void LevelsTestViewController::buildResultsPage(ResultsPage* page)
     rightTextView_ = page->rightTextView();
     wrongTextView_ = page->wrongTextView();
     nextBtn_ = page->nextBtn();
-    for (auto [line, name, frame] : {std::tuple{&horizontalLine_, "horizontalLine", layout::horizontalLine},
-                                     std::tuple{&verticalLine_, "verticalLine", layout::verticalLine}}) {
-        *line = new ChalkLine(page);
-        (*line)->setObjectName(QLatin1String(name));
-        (*line)->setGeometry(frame);
-    }
+    horizontalLine_ = makeOutlet<ChalkLine>(page, "horizontalLine", layout::horizontalLine);
+    verticalLine_ = makeOutlet<ChalkLine>(page, "verticalLine", layout::verticalLine);
     connect(nextBtn_, &QAbstractButton::clicked, this, [this] { nextTestAction(nextBtn_); });
 }
 

@@ -27,7 +27,7 @@ namespace {
 
 void copyResource(const ContentFolder& folder, const QString& fileName)
 {
-    QFile file(QStringLiteral(WORDMERE_RESOURCES "/") + fileName);
+    QFile file(QStringLiteral(WORDMERE_SOURCE_DIR "/resources/") + fileName);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing resource %s", qPrintable(fileName));
     folder.write(fileName, file.readAll());

@@ -69,7 +69,8 @@ public:
     Scene()
     {
         for (const QString& name : kResources) {
-            if (!QFile::copy(QStringLiteral(WORDMERE_RESOURCES "/") + name, folder.resources() + u'/' + name))
+            if (!QFile::copy(QStringLiteral(WORDMERE_SOURCE_DIR "/resources/") + name,
+                             folder.resources() + u'/' + name))
                 qFatal("cannot copy %s", qPrintable(name));
         }
         audio = FakeAudioBackend::install();
