@@ -368,23 +368,6 @@ TEST_F(EngineTest, FinishOfThePlacementTestRecommends)
               (QStringList{"We recommend you MEDIUM mode for practicing", "Test Level FirstTest end"}));
 }
 
-namespace {
-
-// The best result of "Easy" class 2 as the defaults file holds it, read back by a store of its own.
-std::optional<float> storedEasyClass2()
-{
-    platform::Defaults file(platform::Defaults::standard().filePath());
-    const auto archive = file.object("levels");
-    if (!archive)
-        return std::nullopt;
-    const auto levels = platform::KeyedArchive::decode(archive->toByteArray());
-    if (!levels)
-        return std::nullopt;
-    return levels->toMap()["Easy"].toList().value(1).toFloat();
-}
-
-}  // namespace
-
 TEST_F(EngineTest, ABetterClassResultIsSavedAtOnceAnEqualOneWritesNothing)
 {
     DataCollection::instance().arrayAppend();
@@ -421,7 +404,7 @@ TEST_F(EngineTest, ABetterClassResultIsSavedAtOnceAnEqualOneWritesNothing)
         engine.finish();
         ASSERT_TRUE(QFileInfo::exists(path));
         EXPECT_EQ(QFileInfo(path).lastModified().toUTC() != old, run.written);
-        EXPECT_EQ(storedEasyClass2(), run.stored);
+        EXPECT_EQ(storedBest("Easy", 2), run.stored);
         EXPECT_EQ(DataCollection::instance().levels["Easy"][1], run.stored);
     }
 }

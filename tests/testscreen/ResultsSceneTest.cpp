@@ -1,7 +1,6 @@
 #include "ContentFixture.h"
-#include "FakeAudioBackend.h"
-#include "ReviewReadBack.h"
 #include "TestEnv.h"
+#include "TestScreenFixture.h"
 
 #include "controls/CellButton.h"
 #include "controls/ProgressBar.h"
@@ -37,21 +36,6 @@ using namespace wm;
 
 namespace {
 
-const QStringList kResources{"answerDefolt.png",
-                             "answerRight.png",
-                             "answerWrong.png",
-                             "new_btn.png",
-                             "new_right.png",
-                             "new_wrong.png",
-                             "mel.png",
-                             "right.wav",
-                             "wrong.wav",
-                             "final.wav",
-                             "SF-Text-Regular.otf",
-                             "BebasNeue Bold.otf",
-                             "BebasNeue Regular.otf",
-                             "ComicNeue-Regular.otf"};
-
 // `count` choice questions of one class, or of the placement test's five blocks when `numberClass` is 0.
 QStringList choiceQuestions(qint64 numberClass, int count)
 {
@@ -62,37 +46,18 @@ QStringList choiceQuestions(qint64 numberClass, int count)
     return lines;
 }
 
-// The test screen in a window of its own over a bundle with the pictures, fonts and sounds it uses; time
-// moves only when the test says and sounds go to the fake backend.
-class Scene {
+// The test screen with whole test runs played through its answer tiles.
+class ResultsSceneTest : public TestScreenFixture {
 public:
-    Scene()
-    {
-        for (const QString& name : kResources) {
-            if (!QFile::copy(QStringLiteral(WORDMERE_SOURCE_DIR "/resources/") + name,
-                             folder.resources() + u'/' + name))
-                qFatal("cannot copy %s", qPrintable(name));
-        }
-        audio = FakeAudioBackend::install();
-        DataCollection::instance().load();
-        QXData::shared().levelsTestViewController = &screen;
-        screen.resize(layout::screen);
-        screen.show();
-        if (!QTest::qWaitForWindowExposed(&screen))
-            qFatal("the test screen was never exposed");
-    }
-    ~Scene()
-    {
-        QXData::shared().levelsTestViewController = nullptr;
-        AudioBackend::setCurrent(nullptr);
-    }
+    ResultsSceneTest() { DataCollection::instance().load(); }
+    void TestBody() override {}
+    using TestScreenFixture::writeMode;
 
     // Plays a whole test: `right` right answers first, then wrong ones, and waits for the results.
     void play(const QString& name, qint64 numberClass, int right)
     {
         QXData::shared().setStateApp(name == QXData::shared().firstTestID ? StateApp::firstTest : StateApp::test);
-        screen.startTest(name, numberClass);
-        timers.runDue();
+        start(name, numberClass);
         const qint64 count = screen.engine().run().questionCount();
         for (qint64 q = 0; q < count; ++q) {
             // Choices keep their file order: tile 1 holds the right one.
@@ -101,95 +66,46 @@ public:
         }
     }
 
-    [[nodiscard]] int played(const QString& sound) const
-    {
-        int count = 0;
-        for (const auto& player : audio->opened)
-            count += QFileInfo(player->path).completeBaseName() == sound;
-        return count;
-    }
-
-    template <typename T = QWidget> T* find(const char* name) const
-    {
-        T* widget = screen.findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no outlet %s", name);
-        return widget;
-    }
-
-    void shot(const QString& name)
-    {
-        const QByteArray folderName = qgetenv("WORDMERE_SHOTS");
-        if (folderName.isEmpty())
-            return;
-        QDir().mkpath(QString::fromLocal8Bit(folderName));
-        screen.grab().save(QString::fromLocal8Bit(folderName) + u'/' + name + QStringLiteral(".png"));
-    }
-
-    ContentFolder folder;
-    ScriptedRandom random = identityRandom();
-    platform::VirtualTimerService timers;
-    RecordingReporter reporter;
-    std::shared_ptr<FakeAudioBackend> audio;
-    LevelsTestViewController screen{reporter, random, timers};
+    [[nodiscard]] int played(const QString& sound) const { return int(sounds().count(sound + ".wav")); }
 };
-
-class ResultsSceneTest : public ::testing::Test {
-protected:
-    Scene scene;
-};
-
-std::optional<float> storedBest(const QString& mode, qint64 numberClass)
-{
-    platform::Defaults file(platform::Defaults::standard().filePath());
-    const auto archive = file.object("levels");
-    if (!archive)
-        return std::nullopt;
-    const auto levels = platform::KeyedArchive::decode(archive->toByteArray());
-    if (!levels)
-        return std::nullopt;
-    return levels->toMap()[mode].toList().value(int(numberClass) - 1).toFloat();
-}
 
 }  // namespace
 
 TEST_F(ResultsSceneTest, SetFinalSteps)
 {
-    scene.folder.writeLines("Easy.txt", choiceQuestions(2, 2));
+    folder.writeLines("Easy.txt", choiceQuestions(2, 2));
     QStringList log;
     auto& center = platform::NotificationCenter::defaultCenter();
     const auto observer = center.addObserver(nullptr, "updateIconToolbar", [&](const platform::Notification&) {
         log.append(QStringLiteral("updateIconToolbar state %1 final %2")
                        .arg(int(QXData::shared().stateApp()))
-                       .arg(scene.played("final")));
+                       .arg(played("final")));
     });
-    auto* tabs = scene.find<QStackedWidget>("tabView");
-    QObject::connect(tabs, &QStackedWidget::currentChanged, [&](int index) {
-        log.append(QStringLiteral("tab %1 final %2").arg(index).arg(scene.played("final")));
-    });
+    auto* tabs = find<QStackedWidget>("tabView");
+    QObject::connect(tabs, &QStackedWidget::currentChanged,
+                     [&](int index) { log.append(QStringLiteral("tab %1 final %2").arg(index).arg(played("final"))); });
 
-    scene.play("Easy", 2, 1);
+    play("Easy", 2, 1);
     center.removeObserver(observer);
 
     const QString final = QString::number(int(StateApp::final));
     const QString test = QString::number(int(StateApp::test));
-    // The start sets the state twice (the shell's part and the engine's); then the results scene.
+    // The start sets the state twice (the shell's part and the engine's); then the results
     const QStringList expected{"updateIconToolbar state " + test + " final 0",
                                "updateIconToolbar state " + test + " final 0",
                                "updateIconToolbar state " + final + " final 0",
                                "updateIconToolbar state " + final + " final 1", "tab 1 final 1"};
     EXPECT_EQ(log.join('\n').toStdString(), expected.join('\n').toStdString());
-    EXPECT_EQ(scene.played("final"), 1);
-    EXPECT_EQ(scene.reporter.messages,
-              (QStringList{"Level Easy Class 2 performed poorly", "Test Level Easy Class 2 end"}));
-    EXPECT_EQ(scene.screen.percentRightAnswer(), 50.0f);
-    EXPECT_EQ(scene.find<QTextEdit>("wrongTextView")->toPlainText(),
+    EXPECT_EQ(played("final"), 1);
+    EXPECT_EQ(reporter.messages, (QStringList{"Level Easy Class 2 performed poorly", "Test Level Easy Class 2 end"}));
+    EXPECT_EQ(screen.percentRightAnswer(), 50.0f);
+    EXPECT_EQ(find<QTextEdit>("wrongTextView")->toPlainText(),
               "2. Question 2\n\n\tGiven answer: w1\n\tRight answer: right 2\n\n");
 
     // The results of a run are settled once.
-    scene.screen.setFinal();
-    EXPECT_EQ(scene.reporter.messages.size(), 2);
-    EXPECT_EQ(scene.played("final"), 1);
+    screen.setFinal();
+    EXPECT_EQ(reporter.messages.size(), 2);
+    EXPECT_EQ(played("final"), 1);
 }
 
 TEST_F(ResultsSceneTest, ScriptedRuns)
@@ -301,49 +217,49 @@ TEST_F(ResultsSceneTest, ScriptedRuns)
     int shotNumber = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        scene.folder.writeLines(row.mode + ".txt", choiceQuestions(row.numberClass, row.count));
-        scene.reporter.messages.clear();
+        folder.writeLines(row.mode + ".txt", choiceQuestions(row.numberClass, row.count));
+        reporter.messages.clear();
         QXData::shared().recommendLevel = "unchanged";
-        scene.play(row.mode, row.numberClass, row.right);
+        play(row.mode, row.numberClass, row.right);
         ASSERT_EQ(QXData::shared().stateApp(), StateApp::final);
 
-        auto* percent = scene.find<QLabel>("percentLabel");
+        auto* percent = find<QLabel>("percentLabel");
         EXPECT_EQ(percent->text(), row.percent);
         EXPECT_EQ(percent->palette().color(QPalette::WindowText), row.color);
-        EXPECT_EQ(scene.find<ProgressBar>("finalProgresView")->colorFlag(), row.colorFlag);
-        EXPECT_EQ(scene.find<ProgressBar>("finalProgresView")->value(), double(scene.screen.percentRightAnswer()));
-        EXPECT_EQ(scene.find<QLabel>("gradeLabel")->text(), row.grade);
-        EXPECT_EQ(scene.find<QLabel>("completedLabel")->text(), row.completed);
-        auto* hintLabel = scene.find<QLabel>("finalResultLevelsLabel");
+        EXPECT_EQ(find<ProgressBar>("finalProgresView")->colorFlag(), row.colorFlag);
+        EXPECT_EQ(find<ProgressBar>("finalProgresView")->value(), double(screen.percentRightAnswer()));
+        EXPECT_EQ(find<QLabel>("gradeLabel")->text(), row.grade);
+        EXPECT_EQ(find<QLabel>("completedLabel")->text(), row.completed);
+        auto* hintLabel = find<QLabel>("finalResultLevelsLabel");
         EXPECT_EQ(hintLabel->isVisible(), row.hint.has_value());
         if (row.hint) {
             EXPECT_EQ(hintLabel->text(), *row.hint);
         }
-        auto* next = scene.find<CellButton>("nextBtn");
+        auto* next = find<CellButton>("nextBtn");
         EXPECT_EQ(next->isVisible(), row.next.has_value());
         EXPECT_EQ(next->attributedTitle().string(), row.numberClass == 0 ? "      Continue" : "      Next class");
         EXPECT_EQ(next->attributedTitle().foregroundColor(), white);
         EXPECT_EQ(next->attributedTitle().font().value_or(QFont()).pixelSize(), 16);
         EXPECT_EQ(QXData::shared().recommendLevel, row.recommendLevel);
-        EXPECT_EQ(scene.reporter.messages.join('|').toStdString(), row.messages.join('|').toStdString());
+        EXPECT_EQ(reporter.messages.join('|').toStdString(), row.messages.join('|').toStdString());
         // The bar fills, drawn after every step as on screen.
         for (int tick = 0; tick < 120; ++tick) {
-            scene.timers.advance(ProgressBar::kTickMs);
-            scene.find<ProgressBar>("finalProgresView")->repaint();
+            timers.advance(ProgressBar::kTickMs);
+            find<ProgressBar>("finalProgresView")->repaint();
         }
-        scene.shot(QStringLiteral("results-%1").arg(++shotNumber));
+        shot(QStringLiteral("results-%1").arg(++shotNumber));
     }
 }
 
 TEST_F(ResultsSceneTest, ContinuePostsSetRecommendLevel)
 {
-    scene.folder.writeLines("FirstTest.txt", choiceQuestions(0, 50));
-    scene.play("FirstTest", 0, 15);
+    folder.writeLines("FirstTest.txt", choiceQuestions(0, 50));
+    play("FirstTest", 0, 15);
     int posted = 0;
     auto& center = platform::NotificationCenter::defaultCenter();
     const auto observer =
         center.addObserver(nullptr, "setRecommendLevel", [&](const platform::Notification&) { ++posted; });
-    QTest::mouseClick(scene.find<CellButton>("nextBtn"), Qt::LeftButton);
+    QTest::mouseClick(find<CellButton>("nextBtn"), Qt::LeftButton);
     center.removeObserver(observer);
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(QXData::shared().recommendLevel, "Hard");
@@ -351,18 +267,18 @@ TEST_F(ResultsSceneTest, ContinuePostsSetRecommendLevel)
 
 TEST_F(ResultsSceneTest, LeavingTheResultsFinishesTheBar)
 {
-    scene.folder.writeLines("Easy.txt", choiceQuestions(1, 4));
-    auto* bar = scene.find<ProgressBar>("finalProgresView");
+    folder.writeLines("Easy.txt", choiceQuestions(1, 4));
+    auto* bar = find<ProgressBar>("finalProgresView");
     for (const char* way : {"restart from the results", "the screen hides"}) {
         SCOPED_TRACE(way);
-        scene.screen.show();
-        scene.play("Easy", 1, 3);
-        scene.timers.advance(5 * ProgressBar::kTickMs);
+        screen.show();
+        play("Easy", 1, 3);
+        timers.advance(5 * ProgressBar::kTickMs);
         ASSERT_TRUE(bar->hasTimer());
         if (way == std::string("the screen hides"))
-            scene.screen.hide();
+            screen.hide();
         else
-            scene.screen.restartTestInFinal();
+            screen.restartTestInFinal();
         EXPECT_FALSE(bar->hasTimer());
         EXPECT_EQ(bar->percent(), 75.0);
     }
@@ -372,8 +288,8 @@ TEST_F(ResultsSceneTest, ABetterResultIsInTheSettingsFileRightAfterTheResults)
 {
     const QString path = platform::Defaults::standard().filePath();
     ASSERT_FALSE(QFileInfo::exists(path));
-    scene.folder.writeLines("Easy.txt", choiceQuestions(2, 4));
-    scene.play("Easy", 2, 3);
+    folder.writeLines("Easy.txt", choiceQuestions(2, 4));
+    play("Easy", 2, 3);
     EXPECT_EQ(storedBest("Easy", 2), 75.0f);
 
     const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-1);
@@ -382,7 +298,7 @@ TEST_F(ResultsSceneTest, ABetterResultIsInTheSettingsFileRightAfterTheResults)
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
     }
-    scene.play("Easy", 2, 3);
+    play("Easy", 2, 3);
     EXPECT_EQ(QFileInfo(path).lastModified().toUTC(), old);
     EXPECT_EQ(storedBest("Easy", 2), 75.0f);
 }
@@ -390,8 +306,8 @@ TEST_F(ResultsSceneTest, ABetterResultIsInTheSettingsFileRightAfterTheResults)
 // The program killed right after the results of a passed class.
 TESTENV_CHILD(passed_class_then_killed)
 {
-    Scene scene;
-    scene.folder.writeLines("Medium.txt", choiceQuestions(3, 4));
+    ResultsSceneTest scene;
+    scene.writeMode("Medium", choiceQuestions(3, 4));
     scene.play("Medium", 3, 4);
     if (QXData::shared().stateApp() != StateApp::final)
         return 2;

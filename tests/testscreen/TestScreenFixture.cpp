@@ -33,7 +33,10 @@ const QStringList kResources{"answerDefolt.png",
                              "q_apple.png",
                              "q_banana.png",
                              "q_bus.png",
-                             "ComicNeue-Regular.otf"};
+                             "ComicNeue-Regular.otf",
+                             "SF-Text-Regular.otf",
+                             "BebasNeue Bold.otf",
+                             "BebasNeue Regular.otf"};
 
 }  // namespace
 
