@@ -97,8 +97,10 @@ TEST(ContractNames, TheThreeColourViewsAreDistinctClassesOfTheApp)
     for (const QMetaObject* view : views) {
         SCOPED_TRACE(view->className());
         EXPECT_TRUE(QByteArray(view->className()).startsWith("wm::"));
-        for (const QMetaObject* other : views)
-            if (other != view)
+        for (const QMetaObject* other : views) {
+            if (other != view) {
                 EXPECT_FALSE(view->inherits(other));
+            }
+        }
     }
 }
