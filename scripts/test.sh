@@ -37,8 +37,8 @@ fi
 echo "== sanitizer build"
 bash scripts/build.sh asan
 echo "== tests under ASan and UBSan"
-# Leaks are not checked: the system's GUI libraries (D-Bus, fontconfig) keep allocations until exit.
-export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Leaks are checked; tests/support/lsan-suppressions.txt names the system libraries' leaks to look past.
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_tests build-asan 600
 
 echo "== fuzzers"
