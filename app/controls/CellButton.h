@@ -18,6 +18,7 @@ class CellButton : public QPushButton {
     Q_PROPERTY(ImagePosition imagePosition READ imagePosition WRITE setImagePosition)
     Q_PROPERTY(bool bordered READ isBordered WRITE setBordered)
     Q_PROPERTY(QString title READ title WRITE setTitle)
+    Q_PROPERTY(int tag READ tag WRITE setTag)
 
 public:
     enum class ImagePosition { noImage = 0, imageOnly = 1, imageLeft = 2, imageRight = 3 };
@@ -50,6 +51,10 @@ public:
 
     [[nodiscard]] const BackingLayer& layer() const { return layer_; }
 
+    // A number that tells buttons of one action apart (a mode, a class, an answer tile).
+    [[nodiscard]] int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
@@ -65,6 +70,7 @@ private:
     bool bordered_ = true;
     AttributedText title_;
     ButtonCell* cell_ = nullptr;
+    int tag_ = 0;
 };
 
 }  // namespace wm

@@ -7,9 +7,9 @@
 namespace wm {
 
 class TabViewController;
-class MenuViewController;
-class ClassMenuViewController;
-class LevelsTestViewController;
+class ModeMenuScreen;
+class ClassMenuScreen;
+class TestScreen;
 
 // The shared navigation state: which screen, mode, class and question the learner is on, and the screen
 // controllers of the main content. Main thread only.
@@ -18,9 +18,9 @@ public:
     static QXData& shared();
 
     TabViewController* tabViewController = nullptr;
-    MenuViewController* menuViewController = nullptr;
-    ClassMenuViewController* classMenuViewController = nullptr;
-    LevelsTestViewController* levelsTestViewController = nullptr;
+    ModeMenuScreen* menuViewController = nullptr;
+    ClassMenuScreen* classMenuViewController = nullptr;
+    TestScreen* levelsTestViewController = nullptr;
     QString levelName;
     qint64 numberOfClass = 0;
     qint64 numberQuestion = 0;

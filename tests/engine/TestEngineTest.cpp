@@ -148,6 +148,7 @@ TEST_F(EngineTest, TypedAndSentenceAnswers)
     EXPECT_EQ(engine.currentQuestion().kind(), QuestionKind::input);
     EXPECT_EQ(engine.answerChoice("w1"), Verdict::notJudged);  // the hidden tiles do not answer
     EXPECT_EQ(engine.answerTyped(""), Verdict::notJudged);
+    EXPECT_EQ(engine.answerTyped("   "), Verdict::notJudged);
     EXPECT_TRUE(engine.enabledAnswer());
     EXPECT_EQ(timers.pendingCount(), 0);
     EXPECT_EQ(engine.answerTyped("a"), Verdict::wrong);
@@ -157,7 +158,7 @@ TEST_F(EngineTest, TypedAndSentenceAnswers)
     QStringList words = engine.dealWords();
     words.sort();
     EXPECT_EQ(words, (QStringList{"She", "happy", "is"}));
-    EXPECT_EQ(engine.answerTyped("she is happy"), Verdict::right);
+    EXPECT_EQ(engine.answerTyped("she is happy."), Verdict::right);
     timers.advance(TestEngine::answerPauseMs);
     EXPECT_EQ(resultsShown, 1);
     EXPECT_EQ(engine.run().wrongAnswersArray(), (QList<qint64>{0}));

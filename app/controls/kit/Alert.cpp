@@ -1,0 +1,52 @@
+#include "controls/kit/Alert.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+
+namespace wm {
+
+Alert::Alert(QObject* parent) : QObject(parent) {}
+
+Alert::~Alert()
+{
+    if (box_)
+        box_->deleteLater();
+}
+
+bool Alert::beginSheetModal(QWidget* window, std::function<void(int)> handler)
+{
+    if (!window)
+        return false;
+    auto* box = new QMessageBox(window);
+    box_ = box;
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    box->setIcon(alertStyle);
+    if (!icon.isNull())
+        box->setIconPixmap(icon);
+    box->setWindowTitle(windowTitle);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(messageText);
+    if (!informativeText.isEmpty())
+        box->setInformativeText(informativeText);
+    const QStringList titles = buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : buttons;
+    QList<QPushButton*> added;
+    for (const QString& title : titles)
+        added.append(box->addButton(title, added.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+    box->setDefaultButton(added.first());
+    box->setEscapeButton(added.size() > 1 ? added.at(1) : added.first());
+    auto answered = std::make_shared<bool>(false);
+    connect(box, &QMessageBox::buttonClicked, this, [this, added, handler, answered](QAbstractButton* button) {
+        if (*answered)
+            return;
+        *answered = true;
+        const auto index = added.indexOf(static_cast<QPushButton*>(button));
+        if (handler)
+            handler(firstButtonReturn + (index < 0 ? 1 : int(index)));
+        deleteLater();
+    });
+    box->open();
+    return true;
+}
+
+}  // namespace wm

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+namespace wm {
+
+// A sheet on a window: a window-modal message box opened with open(), never exec(). The handler gets
+// 1000 for the first button, 1001 for the second, and so on; closing by Escape answers the button
+// marked as the escape button.
+class Alert : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int firstButtonReturn = 1000;
+    static constexpr int secondButtonReturn = 1001;
+
+    explicit Alert(QObject* parent = nullptr);
+    ~Alert() override;
+
+    QString messageText;
+    QString informativeText;
+    QString windowTitle;
+    QMessageBox::Icon alertStyle = QMessageBox::Warning;
+    QPixmap icon;
+    // Button titles in order; the first is the default (Return), the last of two is Escape.
+    QStringList buttons;
+
+    // Opens the sheet on `window` and calls `handler` once with the answer. The alert deletes itself
+    // after the handler has run. Answers false (and does nothing) without a window.
+    bool beginSheetModal(QWidget* window, std::function<void(int)> handler);
+
+    // The open box, for tests.
+    [[nodiscard]] QMessageBox* box() const { return box_; }
+
+private:
+    QPointer<QMessageBox> box_;
+};
+
+}  // namespace wm
