@@ -1,4 +1,4 @@
-#include "tallyvane/VQAnalyticsConfig.h"
+#include "VQAnalyticsConfig.h"
 
 #include "TallyvaneLog.h"
 

@@ -1,12 +1,12 @@
-#include "tallyvane/VQSessionRequest.h"
+#include "VQSessionRequest.h"
 
 #include "TallyvaneLog.h"
 
+#include "VQAnalyticsConfig.h"
+#include "VQAnalyticsDataAccess.h"
+#include "VQRuntime.h"
+#include "VQStaticAnalyticsInfo.h"
 #include "tallyvane/Tallyvane.h"
-#include "tallyvane/VQAnalyticsConfig.h"
-#include "tallyvane/VQAnalyticsDataAccess.h"
-#include "tallyvane/VQRuntime.h"
-#include "tallyvane/VQStaticAnalyticsInfo.h"
 
 #include <QJsonDocument>
 

@@ -3,12 +3,12 @@
 #include "LoopbackHttpServer.h"
 #include "support/TestEnv.h"
 
+#include "VQAnalyticsConfig.h"
+#include "VQAnalyticsDataAccess.h"
+#include "VQEventBuilder.h"
+#include "VQSessionRequest.h"
+#include "VQStaticAnalyticsInfo.h"
 #include <tallyvane/VQAnalyticsCollector.h>
-#include <tallyvane/VQAnalyticsConfig.h>
-#include <tallyvane/VQAnalyticsDataAccess.h>
-#include <tallyvane/VQEventBuilder.h>
-#include <tallyvane/VQSessionRequest.h>
-#include <tallyvane/VQStaticAnalyticsInfo.h>
 
 #include <QCoreApplication>
 #include <QDateTime>

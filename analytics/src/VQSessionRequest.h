@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tallyvane/VQUploadError.h"
+#include "VQUploadError.h"
 
 #include <QByteArray>
 #include <QList>
