@@ -79,6 +79,12 @@ WindowController::WindowController(AppDelegate* delegate, Storyboard& storyboard
     : appDelegate(delegate), storyboard_(storyboard)
 {
     window_.reset(storyboard_.instantiateWindow(*this));
+    // Closing the window hides it and the program goes on; the delegate pauses the music inside the
+    // close, before the application resigns active when its last window has gone.
+    connect(window_.get(), &MainWindow::closing, this, [this] {
+        if (appDelegate)
+            appDelegate->applicationShouldTerminateAfterLastWindowClosed();
+    });
 }
 
 WindowController::~WindowController()
