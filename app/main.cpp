@@ -1,13 +1,18 @@
-#include "state/DataCollection.h"
+#include "audio/QtAudioBackend.h"
+#include "shell/AppDelegate.h"
+#include "shell/Launch.h"
+#include "shell/SingleInstance.h"
+#include "shell/Storyboard.h"
+#include "shell/TrayIcon.h"
+#include "shell/WindowController.h"
 
 #include <platform/Bundle.h>
 #include <platform/SignalQuit.h>
+#include <platform/WindowNotifications.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QKeySequence>
-#include <QMainWindow>
+#include <QStyleFactory>
 
 using namespace wm;
 
@@ -44,25 +49,28 @@ int main(int argc, char* argv[])
     if (asksForCommandLineOnly(argc, argv))
         handleCommandLine(argc, argv);
 
+    QtAudioBackend::selectMediaBackend();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wordmere"));
     QApplication::setApplicationDisplayName(QStringLiteral("Wordmere"));
     QApplication::setApplicationVersion(platform::Bundle::main().shortVersion());
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    // A second start hands over to the running program before it reads or writes any settings.
+    SingleInstance instance(SingleInstance::standardSettingsFilePath());
+    if (!instance.claim())
+        return 0;
 
     platform::installQuitOnSignals();
+    platform::installWindowNotifications();
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Wordmere"));
-    window.resize(1000, 700);
-    auto* quit = new QAction(QStringLiteral("Quit Wordmere"), &window);
-    quit->setShortcut(QKeySequence::Quit);
-    quit->setShortcutContext(Qt::ApplicationShortcut);
-    QObject::connect(quit, &QAction::triggered, &app, &QCoreApplication::quit);
-    window.addAction(quit);
+    AppDelegate delegate;
+    WindowController windowController(&delegate, Storyboard::main());
+    launchApplication(delegate, windowController);
 
-    DataCollection::instance().load();
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { DataCollection::instance().save(); });
-
-    window.show();
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
+                     [&delegate] { delegate.applicationShouldHandleReopen(true); });
+    TrayIcon tray(delegate);
     return app.exec();
 }

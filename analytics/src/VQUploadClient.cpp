@@ -51,11 +51,16 @@ VQUploadClient::VQUploadClient()
     if (auto* app = QCoreApplication::instance()) {
         // Stop the network thread before the application object goes; a request still out is sent again
         // by a later resend pass.
-        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] {
-            thread_->quit();
-            thread_->wait(3000);
-        });
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] { stopThread(); });
+        // A client first made while the application quits is not told by aboutToQuit, which is under way.
+        qAddPostRoutine([] { shared().stopThread(); });
     }
+}
+
+void VQUploadClient::stopThread()
+{
+    thread_->quit();
+    thread_->wait(3000);
 }
 
 void VQUploadClient::send(const VQSessionRequest& request,

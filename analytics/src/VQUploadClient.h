@@ -18,6 +18,7 @@ public:
 
 private:
     VQUploadClient();
+    void stopThread();
     void sendOnThread(const VQSessionRequest& request,
                       const std::function<void(const std::optional<VQUploadError>&)>& completion);
 

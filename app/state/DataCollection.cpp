@@ -124,11 +124,14 @@ void DataCollection::load()
     if (damaged)
         qWarning().noquote() << "DataCollection: stored progress was damaged; unreadable values were reset";
 
+    loaded_ = true;
     platform::NotificationCenter::defaultCenter().post(QStringLiteral("startScene"));
 }
 
 void DataCollection::save()
 {
+    if (!loaded_)
+        return;
     QVariantMap map;
     for (auto it = levels.begin(); it != levels.end(); ++it) {
         QVariantList values;

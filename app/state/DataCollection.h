@@ -22,13 +22,17 @@ public:
     void load();
     // Replaces the levels with "Easy", "Medium" and "Hard", five zeros each.
     void arrayAppend();
-    // Writes both keys and saves the store to disk at once; cheap, and safe at any time.
+    // Writes both keys and saves the store to disk at once; cheap, and safe at any time. Before the
+    // first load it writes nothing: the values then are placeholders, not the learner's progress.
     void save();
+    [[nodiscard]] bool isLoaded() const { return loaded_; }
 
     static const QStringList& modeNames();
 
 private:
     DataCollection() = default;
+
+    bool loaded_ = false;
 };
 
 }  // namespace wm

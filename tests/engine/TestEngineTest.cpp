@@ -370,8 +370,9 @@ TEST_F(EngineTest, FinishOfThePlacementTestRecommends)
 
 TEST_F(EngineTest, ABetterClassResultIsSavedAtOnceAnEqualOneWritesNothing)
 {
-    DataCollection::instance().arrayAppend();
     const QString path = platform::Defaults::standard().filePath();
+    // The progress store saves nothing before it has loaded; a first launch loads three modes of zeros.
+    DataCollection::instance().load();
     ASSERT_FALSE(QFileInfo::exists(path));
     writeClass("Easy", 2, 4);
 

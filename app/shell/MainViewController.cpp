@@ -1,0 +1,138 @@
+#include "shell/MainViewController.h"
+
+#include "audio/SoundSystem.h"
+#include "controls/kit/Screens.h"
+#include "controls/kit/TabViewController.h"
+#include "shell/LayoutConstraint.h"
+#include "state/QXData.h"
+
+#include <platform/MainQueue.h>
+
+#include <QVBoxLayout>
+
+namespace wm {
+
+namespace {
+
+constexpr double kSpacingWithBanner = 100;
+constexpr double kSpacingWithoutBanner = 10;
+
+template <typename Screen> Screen* screenAt(TabViewController* tabs, int index)
+{
+    if (!tabs)
+        return nullptr;
+    const QList<ViewController*> items = tabs->childViewControllers();
+    return index < items.size() ? dynamic_cast<Screen*>(items.at(index)) : nullptr;
+}
+
+// A notification that arrives before the screens are published, or after they went, finds nothing to do.
+void showClassMenu(const QString& mode)
+{
+    auto& data = QXData::shared();
+    if (data.tabViewController)
+        data.tabViewController->setSelectedTabViewItemIndex(0);
+    if (data.classMenuViewController)
+        data.classMenuViewController->setMenuLevel(mode);
+}
+
+template <typename T> void clearIfSame(T*& reference, T* published)
+{
+    if (published && reference == published)
+        reference = nullptr;
+}
+
+}  // namespace
+
+MainViewController::MainViewController(QWidget* parent) : ViewController(parent), layout_(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("ContentVCMF"));
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    bottomConstraint = new LayoutConstraint(layout_, kSpacingWithoutBanner, this);
+    bottomConstraint->setObjectName(QStringLiteral("bottomConstraint"));
+}
+
+MainViewController::~MainViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    auto& data = QXData::shared();
+    clearIfSame(data.tabViewController, publishedTabs_);
+    clearIfSame(data.classMenuViewController, publishedClassMenu_);
+    clearIfSame(data.levelsTestViewController, publishedTestScreen_);
+    clearIfSame(data.menuViewController, publishedModeMenu_);
+}
+
+void MainViewController::embed(ViewController* controller)
+{
+    layout_->addWidget(controller, 1);
+    controller->loadView();
+}
+
+void MainViewController::viewDidLoad()
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, QStringLiteral("selectLevel"), [this](const platform::Notification&) { selectLevel(); });
+    center.addObserver(this, QStringLiteral("startTest"), [this](const platform::Notification&) { startTest(); });
+    center.addObserver(this, QStringLiteral("setRecommendLevel"),
+                       [this](const platform::Notification&) { setRecommendLevel(); });
+    center.addObserver(this, QStringLiteral("updateConstraint"),
+                       [this](const platform::Notification& note) { updateConstraint(note); });
+}
+
+void MainViewController::prepare(const StoryboardSegue& segue, QObject*)
+{
+    if (segue.identifier != QLatin1String("TabViewController"))
+        return;
+    auto* tabs = qobject_cast<TabViewController*>(segue.destinationController);
+    QXData::shared().tabViewController = tabs;
+    publishedTabs_ = tabs;
+    // The screens follow on the next turn, when the tab controller holds them.
+    QPointer<MainViewController> self(this);
+    platform::MainQueue::async([self] {
+        if (!self)
+            return;
+        auto& data = QXData::shared();
+        data.classMenuViewController = self->publishedClassMenu_ = screenAt<ClassMenuScreen>(data.tabViewController, 0);
+        data.levelsTestViewController = self->publishedTestScreen_ = screenAt<TestScreen>(data.tabViewController, 1);
+        data.menuViewController = self->publishedModeMenu_ = screenAt<ModeMenuScreen>(data.tabViewController, 2);
+    });
+}
+
+void MainViewController::updateConstraint(const platform::Notification& notification)
+{
+    if (notification.userInfo.isEmpty())
+        return;
+    const QVariant key = notification.userInfo.first().first;
+    // Only a Boolean flag says whether the banner is there.
+    if (key.metaType().id() != QMetaType::Bool || !bottomConstraint)
+        return;
+    bottomConstraint->setConstant(key.toBool() ? kSpacingWithBanner : kSpacingWithoutBanner);
+}
+
+void MainViewController::selectLevel()
+{
+    auto& data = QXData::shared();
+    data.setStateApp(StateApp::menuClass);
+    showClassMenu(data.levelName);
+}
+
+void MainViewController::setRecommendLevel()
+{
+    auto& data = QXData::shared();
+    data.levelName = data.recommendLevel;
+    data.setStateApp(StateApp::menuClass);
+    showClassMenu(data.recommendLevel);
+}
+
+void MainViewController::startTest()
+{
+    SoundSystem::Play(QStringLiteral("tap"), QStringLiteral("tap"));
+    auto& data = QXData::shared();
+    if (data.tabViewController)
+        data.tabViewController->setSelectedTabViewItemIndex(1);
+    if (data.levelsTestViewController)
+        data.levelsTestViewController->startTest(data.levelName, data.numberOfClass);
+    data.setStateApp(StateApp::test);
+}
+
+}  // namespace wm

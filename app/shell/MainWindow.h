@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+namespace wm {
+
+// The strip under the menu bar that stands for the window's title area. Its first child is the title-bar
+// view, which holds the toolbar; the window controller lays the gradient header behind it.
+class NSTitlebarContainerView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit NSTitlebarContainerView(QWidget* parent = nullptr);
+};
+
+// The main window: an in-window menu bar, and in the frame view (the central widget) the title strip
+// above the content view. The client area is fixed at 1000 × 700.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 1000;
+    static constexpr int kHeight = 700;
+    static constexpr int kStripHeight = 52;
+
+    explicit MainWindow(QWidget* parent = nullptr);
+
+    [[nodiscard]] QWidget* frameView() const { return centralWidget(); }
+    // The strip's first child, where the toolbar lives; null when it has none.
+    [[nodiscard]] QWidget* titlebarView() const;
+    [[nodiscard]] QWidget* contentView() const { return contentView_; }
+    // Puts `view` under the strip, in place of the content view it had (which is deleted).
+    void setContentView(QWidget* view);
+
+signals:
+    // An accepted close, before the window hides.
+    void closing();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    NSTitlebarContainerView* strip_;
+    QPointer<QWidget> contentView_;
+};
+
+// The name of an object's class without its namespace, as the platform names view classes.
+[[nodiscard]] QString plainClassName(const QObject* object);
+
+}  // namespace wm

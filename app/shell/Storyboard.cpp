@@ -1,0 +1,158 @@
+#include "shell/Storyboard.h"
+
+#include "controls/CellButton.h"
+#include "controls/kit/TabViewController.h"
+#include "controls/toolbarButton.h"
+#include "screens/ClassMenuViewController.h"
+#include "screens/MenuViewController.h"
+#include "screens/PreferencesViewController.h"
+#include "shell/MainViewController.h"
+#include "shell/MainWindow.h"
+#include "shell/TallierMessageSink.h"
+#include "shell/WindowController.h"
+#include "testscreen/LevelsTestViewController.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace wm {
+
+namespace {
+
+constexpr int kMenuTab = 2;
+
+CellButton* modeButton(const QString& name, int tag, QWidget* parent)
+{
+    auto* button = new CellButton(parent);
+    button->setObjectName(name);
+    button->setTag(tag);
+    button->setBordered(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+toolbarButton* commandButton(const QString& name, QWidget* parent)
+{
+    auto* button = new toolbarButton(parent);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QAction* addItem(QMenu* menu, const QString& title, const QKeySequence& key)
+{
+    QAction* action = menu->addAction(title);
+    action->setShortcut(key);
+    return action;
+}
+
+void buildMenus(MainWindow* window)
+{
+    QMenuBar* bar = window->menuBar();
+    QMenu* app = bar->addMenu(QStringLiteral("Wordmere"));
+    app->setObjectName(QStringLiteral("applicationMenu"));
+    QObject::connect(addItem(app, QStringLiteral("Quit Wordmere"), QKeySequence(Qt::CTRL | Qt::Key_Q)),
+                     &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    QMenu* windows = bar->addMenu(QStringLiteral("Window"));
+    windows->setObjectName(QStringLiteral("windowMenu"));
+    QObject::connect(addItem(windows, QStringLiteral("Minimize"), QKeySequence(Qt::CTRL | Qt::Key_M)),
+                     &QAction::triggered, window, &QWidget::showMinimized);
+    QObject::connect(addItem(windows, QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_W)), &QAction::triggered,
+                     window, &QWidget::close);
+}
+
+}  // namespace
+
+Storyboard& Storyboard::main()
+{
+    static Storyboard storyboard;
+    return storyboard;
+}
+
+ViewController* Storyboard::instantiateController(const QString& identifier)
+{
+    if (identifier == QLatin1String("ContentVCMF"))
+        return makeContent();
+    if (identifier == QLatin1String("Preferences"))
+        return makePreferences();
+    return nullptr;
+}
+
+ViewController* Storyboard::makeContent()
+{
+    auto* content = new MainViewController;
+    auto* tabs = new TabViewController;
+    tabs->setObjectName(QStringLiteral("TabViewController"));
+    tabs->addChildViewController(makeClassMenu());
+    tabs->addChildViewController(makeTestScreen());
+    tabs->addChildViewController(makeModeMenu());
+    tabs->setSelectedTabViewItemIndex(kMenuTab);
+    content->prepare(StoryboardSegue{QStringLiteral("TabViewController"), tabs}, nullptr);
+    content->embed(tabs);
+    return content;
+}
+
+MainWindow* Storyboard::instantiateWindow(WindowController& controller)
+{
+    auto* window = new MainWindow;
+    QWidget* titlebar = window->titlebarView();
+    auto* row = new QHBoxLayout(titlebar);
+    row->setContentsMargins(80, 0, 16, 0);
+    row->setSpacing(8);
+
+    controller.btn1 = commandButton(QStringLiteral("btn1"), titlebar);
+    controller.btn2 = commandButton(QStringLiteral("btn2"), titlebar);
+    controller.btn3 = commandButton(QStringLiteral("btn3"), titlebar);
+    controller.btn4 = commandButton(QStringLiteral("btn4"), titlebar);
+    for (toolbarButton* button :
+         {controller.btn1.data(), controller.btn2.data(), controller.btn3.data(), controller.btn4.data()})
+        row->addWidget(button);
+    row->addStretch(1);
+    controller.easyLevelBtn = modeButton(QStringLiteral("easyLevelBtn"), 1, titlebar);
+    controller.mediumLevelBtn = modeButton(QStringLiteral("mediumLevelBtn"), 2, titlebar);
+    controller.hardLevelBtn = modeButton(QStringLiteral("hardLevelBtn"), 3, titlebar);
+    for (CellButton* button :
+         {controller.easyLevelBtn.data(), controller.mediumLevelBtn.data(), controller.hardLevelBtn.data()})
+        row->addWidget(button);
+    row->addStretch(1);
+
+    buildMenus(window);
+    return window;
+}
+
+QMenu* Storyboard::menuTitled(const MainWindow* window, const QString& title)
+{
+    auto* bar = window ? qobject_cast<QMenuBar*>(window->menuWidget()) : nullptr;
+    if (!bar)
+        return nullptr;
+    for (QAction* action : bar->actions()) {
+        if (action->text() == title && action->menu())
+            return action->menu();
+    }
+    return nullptr;
+}
+
+ViewController* Storyboard::makeClassMenu()
+{
+    return new ClassMenuViewController;
+}
+
+ViewController* Storyboard::makeTestScreen()
+{
+    return new LevelsTestViewController(TallierMessageSink::shared());
+}
+
+ViewController* Storyboard::makeModeMenu()
+{
+    return new MenuViewController;
+}
+
+ViewController* Storyboard::makePreferences()
+{
+    return new PreferencesViewController;
+}
+
+}  // namespace wm
