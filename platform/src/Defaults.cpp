@@ -27,16 +27,6 @@ namespace {
 constexpr qsizetype kMaxFileBytes = 8 << 20;
 constexpr qint64 kMaxValueBytes = 8 << 20;
 
-std::optional<QVariant> parseSettings(const QByteArray& bytes)
-{
-    if (bytes.startsWith("bplist00")) {
-        plist::ReadLimits limits;
-        limits.maxValueBytes = kMaxValueBytes;
-        return plist::readBinary(bytes, limits);
-    }
-    return plist::parse(bytes, kMaxFileBytes);
-}
-
 bool isNumber(const QVariant& v)
 {
     switch (v.metaType().id()) {
@@ -190,15 +180,10 @@ void Defaults::readFileLocked()
         keepOffReason_ = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
         return;
     }
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    const auto value = readSettings(file.read(kMaxFileBytes + 1));
     file.close();
-    std::optional<QVariant> value;
-    if (bytes.isEmpty())
-        value = QVariant(QVariantMap());
-    else if (bytes.size() <= kMaxFileBytes)
-        value = parseSettings(bytes);
-    if (value && value->metaType().id() == QMetaType::QVariantMap) {
-        QVariantMap onDisk = value->toMap();
+    if (value) {
+        QVariantMap onDisk = *value;
         for (const QString& key : std::as_const(changed_)) {
             const auto it = values_.constFind(key);
             if (it == values_.constEnd())
@@ -248,6 +233,25 @@ bool Defaults::writeFileLocked()
 void Defaults::reportSaveFailure(const QString& reason) const
 {
     qWarning().noquote() << QStringLiteral("Defaults: could not save the settings file %1: %2").arg(path_, reason);
+}
+
+std::optional<QVariantMap> Defaults::readSettings(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QVariantMap();
+    if (bytes.size() > kMaxFileBytes)
+        return std::nullopt;
+    std::optional<QVariant> value;
+    if (bytes.startsWith("bplist00")) {
+        plist::ReadLimits limits;
+        limits.maxValueBytes = kMaxValueBytes;
+        value = plist::readBinary(bytes, limits);
+    } else {
+        value = plist::parse(bytes, kMaxFileBytes);
+    }
+    if (!value || value->metaType().id() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return value->toMap();
 }
 
 bool Defaults::toBool(const std::optional<QVariant>& value)

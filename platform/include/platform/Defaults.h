@@ -38,6 +38,11 @@ public:
     // written.
     bool synchronize();
 
+    // What a settings file's bytes hold: a binary or XML property list whose root is a dictionary, of at
+    // most a few MB, that decodes into at most a few MB of text and data. Nothing when unreadable; an
+    // empty file holds an empty dictionary.
+    [[nodiscard]] static std::optional<QVariantMap> readSettings(const QByteArray& bytes);
+
     // Typed reads by the conversion rules below; a missing key reads false, 0, 0.0 or "".
     [[nodiscard]] bool boolValue(const QString& key) const { return toBool(object(key)); }
     [[nodiscard]] qint64 integer(const QString& key) const { return toInteger(object(key)); }
