@@ -148,7 +148,7 @@ void AdsDownloader::downloadJSONWithComplitionBlock(std::function<void()> follow
         return;
     }
 
-    QNetworkReply* task = Network::post(catalogueUrl(), generateRequest());
+    QNetworkReply* task = Network::post(catalogueUrl(), generateRequest(), Network::kMaxReplyBytes, env_.timers);
     if (!task) {
         // The configured endpoint may not be fetched: the same as a request that got no reply.
         QPointer<AdsDownloader> self(this);
@@ -253,7 +253,7 @@ void AdsDownloader::applyNames(const QMap<QString, QString>& names)
 void AdsDownloader::lookUpAppName(const QString& link, bool isWeb, NameCallback done)
 {
     const QUrl url = Catalogue::lookupUrl(env_.lookupBaseUrl, Catalogue::idFromMarketLink(link));
-    QNetworkReply* task = url.isValid() ? Network::get(url) : nullptr;
+    QNetworkReply* task = url.isValid() ? Network::get(url, Network::kMaxReplyBytes, env_.timers) : nullptr;
     if (!task) {
         platform::MainQueue::async(
             [isWeb, done = std::move(done)] { done(Catalogue::displayName(std::nullopt, isWeb)); });
@@ -329,7 +329,7 @@ void AdsDownloader::downloadVideo()
     if (!video)
         return;
     const QVariantMap chosen = *entry;
-    videoTask_ = downloadDataToCacheDirectoryFromURL(*video, [this, chosen](const std::optional<QUrl>& videoFile) {
+    const auto videoDone = [this, chosen](const std::optional<QUrl>& videoFile) {
         if (!videoFile)
             return;
         interstitialVideoURL_.clear();
@@ -348,7 +348,8 @@ void AdsDownloader::downloadVideo()
                 cache_.addVideoInfo(chosen);
                 emit videoPrepared(v, *p);
             });
-    });
+    };
+    videoTask_ = downloadDataToCacheDirectoryFromURL(*video, videoDone, Network::kMaxVideoBytes);
 }
 
 QString AdsDownloader::appNameFromMarketLink(const QString& link, bool isWeb)
@@ -387,7 +388,7 @@ QString AdsDownloader::appNameFromMarketLink(const QString& link, bool isWeb)
     return future.get();
 }
 
-QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& url, FileCallback done)
+QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& url, FileCallback done, qint64 maxBytes)
 {
     const QString path = CacheFolder::filePathForUrl(env_.cacheFolder, url);
     if (path.isEmpty()) {
@@ -398,12 +399,13 @@ QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& ur
         done(QUrl::fromLocalFile(path));
         return nullptr;
     }
-    QNetworkReply* task = Network::get(url);
+    QNetworkReply* task = Network::get(url, maxBytes, env_.timers);
     if (!task) {
         done(std::nullopt);
         return nullptr;
     }
-    // Streamed to a temporary file that replaces the target only for a complete 2xx reply with a body.
+    // Streamed to a temporary file that replaces the target only for a complete 2xx reply with a body; a
+    // reply cut off (past its byte limit or deadline, or by the network) leaves no file.
     auto file = std::make_shared<QSaveFile>(path);
     struct Progress {
         bool writable = false;
