@@ -69,6 +69,8 @@ QString withoutTrailingSlash(QString text)
 // the end of the program (which waits for the thread pool) is not held up by a slow network.
 std::atomic<bool> applicationQuitting{false};
 
+constexpr qint64 kDownloadBufferBytes = 256 * 1024;
+
 void watchForQuit()
 {
     static std::once_flag once;
@@ -404,6 +406,8 @@ QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& ur
         done(std::nullopt);
         return nullptr;
     }
+    // Read as it arrives, so the network thread need hand over no more than a small buffer at a time.
+    task->setReadBufferSize(kDownloadBufferBytes);
     // Streamed to a temporary file that replaces the target only for a complete 2xx reply with a body; a
     // reply cut off (past its byte limit or deadline, or by the network) leaves no file.
     auto file = std::make_shared<QSaveFile>(path);
@@ -413,7 +417,7 @@ QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& ur
     };
     auto progress = std::make_shared<Progress>();
     progress->writable = file->open(QIODevice::WriteOnly);
-    auto take = [task, file, progress] {
+    auto take = [task, file, progress, maxBytes] {
         const int status = Network::httpStatus(task);
         const QByteArray chunk = task->readAll();
         if (!progress->writable || status < 200 || status >= 300 || chunk.isEmpty())
@@ -421,6 +425,10 @@ QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& ur
         if (file->write(chunk) != chunk.size())
             progress->writable = false;
         progress->written += chunk.size();
+        if (progress->written > maxBytes) {
+            progress->writable = false;
+            task->abort();
+        }
     };
     connect(task, &QNetworkReply::readyRead, this, take);
     connect(task, &QNetworkReply::finished, this, [task, file, progress, take, path, done = std::move(done)] {
