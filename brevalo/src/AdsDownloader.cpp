@@ -196,7 +196,7 @@ std::optional<QVariantMap> AdsDownloader::getInfoObjectWithConsideringWeightForK
     const QVariantList entries = Catalogue::list(*reply, key);
     if (entries.isEmpty())
         return std::nullopt;
-    return WeightedChoice::pickEntry(entries, env_.random());
+    return WeightedChoice::pickEntry(entries, env_.random);
 }
 
 void AdsDownloader::setNameForBanners()
