@@ -16,6 +16,7 @@ public:
         missingFile,
         badUtf8,
         carriageReturn,
+        controlCharacter,
         byteOrderMark,
         emptyLine,
         fieldCount,
