@@ -103,6 +103,8 @@ TESTENV_CHILD(progress_saver_loop)
     for (int i = 0;; ++i) {
         store.levels["Easy"][i % 5] = float(i % 101);
         store.save();
+        std::fputs("saved\n", stdout);  // the parent kills this process only once a file exists
+        std::fflush(stdout);
     }
 }
 
@@ -139,7 +141,12 @@ TEST(DataCollection, AKilledSaveNeverLeavesABrokenFile)
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {"--testenv-child", "progress_saver_loop"});
         ASSERT_TRUE(child.waitForStarted());
-        QThread::msleep(150 + 37 * round);
+        // Killed after its first save (the file exists from then on), at a later save each round.
+        int saves = 0;
+        while (saves <= round * 3) {
+            ASSERT_TRUE(child.waitForReadyRead(30000));
+            saves += int(child.readAllStandardOutput().count("saved\n"));
+        }
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished();
         QFile file(path);
