@@ -59,6 +59,7 @@ VQSessionRequest initSessionRequest(const QByteArray& body, const QString& sessi
     request.url = QUrl(url);
     request.body = body;
     request.timeoutMs = VQAnalyticsConfig::sharedConfig().requestTimeoutMs();
+    request.deadlineMs = VQAnalyticsConfig::sharedConfig().requestDeadlineMs();
     request.headers = {
         {"Cookie", QStringLiteral("sid=%1;uid=%2;").arg(session, VQStaticAnalyticsInfo::deviceUniqueId()).toUtf8()},
         {"VQ-Send-Date", QByteArray::number(VQRuntime::nowMilliseconds())},
