@@ -2,6 +2,8 @@
 
 #include "engine/QuestionLine.h"
 
+#include <algorithm>
+
 namespace wm {
 
 namespace AnswerJudge {
@@ -18,16 +20,25 @@ Verdict judgeChoice(const QString& given, const QString& rightChoice)
     return same ? Verdict::right : Verdict::wrong;
 }
 
+QString typedForm(const QString& text)
+{
+    QString form = foldForComparison(text).replace(QChar(0x2019), u'\'').simplified();
+    if (form.endsWith(u'.') || form.endsWith(u'!') || form.endsWith(u'?'))
+        form = form.chopped(1).simplified();
+    return form;
+}
+
 Verdict judgeTyped(const QString& given, const QString& expected)
 {
-    if (given.isEmpty())
+    if (given.simplified().isEmpty())
         return Verdict::notJudged;
-    const QString answer = foldForComparison(given);
-    const QString folded = foldForComparison(expected);
-    if (!folded.contains(QuestionLine::formSeparator))
-        return answer == folded ? Verdict::right : Verdict::wrong;
-    const QStringList forms = folded.split(QuestionLine::formSeparator, Qt::KeepEmptyParts);
-    return forms.contains(answer) ? Verdict::right : Verdict::wrong;
+    const QString answer = typedForm(given);
+    if (!expected.contains(QuestionLine::formSeparator))
+        return answer == typedForm(expected) ? Verdict::right : Verdict::wrong;
+    const QStringList forms = expected.split(QuestionLine::formSeparator, Qt::KeepEmptyParts);
+    const bool matches =
+        std::any_of(forms.cbegin(), forms.cend(), [&answer](const QString& form) { return typedForm(form) == answer; });
+    return matches ? Verdict::right : Verdict::wrong;
 }
 
 }  // namespace AnswerJudge

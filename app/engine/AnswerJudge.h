@@ -14,10 +14,15 @@ namespace AnswerJudge {
 // canonically equivalent texts are equal). An empty label is judged like any text.
 [[nodiscard]] Verdict judgeChoice(const QString& given, const QString& rightChoice);
 
-// A typed answer or a built sentence: not judged when empty; otherwise right when, lower-cased, it equals
-// the lower-cased expected answer or, when that holds "||", one of its forms as a whole. Nothing is
-// trimmed.
+// A typed answer or a built sentence: not judged when empty or blanks only; otherwise right when, put in
+// the shape of typedForm(), it equals the expected answer or, when that holds "||", one of its forms as a
+// whole, put in the same shape.
 [[nodiscard]] Verdict judgeTyped(const QString& given, const QString& expected);
+
+// What typing slips a typed answer is forgiven: folded as foldForComparison(), blanks around it dropped
+// and runs of blanks inside made one, a typographic apostrophe (U+2019) read as "'", and one final ".",
+// "!" or "?" dropped. Nothing else is changed, so a wrong word stays wrong.
+[[nodiscard]] QString typedForm(const QString& text);
 
 // NFC, then the full locale-independent lower-case mapping, then NFC again (lower-casing can leave a
 // decomposed sequence behind, as "İ" does).

@@ -72,6 +72,10 @@ TestEngine::StartResult TestEngine::restartTest()
 
 TestEngine::StartResult TestEngine::restartTestInFinal()
 {
+    // The other ways into the placement test set `firstTest` before they start it; a repeat from the
+    // results scene must not run on in the results' state `final`.
+    if (isPlacementTest())
+        QXData::shared().setStateApp(StateApp::firstTest);
     return startTest(run_.levelName(), run_.numberClass());
 }
 

@@ -57,7 +57,8 @@ public:
     StartResult startTest(const QString& name, qint64 numberOfClass);
     // The confirmed restart during a test: the same test again, then the restart usage message.
     StartResult restartTest();
-    // The restart from the results scene: the same test again, no message.
+    // The restart from the results scene: the same test again, no message. A repeated placement test
+    // runs in the state `firstTest`, as it does when started from the menus.
     StartResult restartTestInFinal();
     // The results scene's next action: after the placement test posts "setRecommendLevel"; after classes
     // 1 to 4 starts the next class (its start result in `started`); after class 5 does nothing.

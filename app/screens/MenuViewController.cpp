@@ -1,36 +1,215 @@
 #include "screens/MenuViewController.h"
 
+#include "audio/SoundSystem.h"
+#include "controls/AttributedString.h"
+#include "controls/colorButton.h"
+#include "controls/kit/TabViewController.h"
+#include "screens/LevelView.h"
+#include "screens/TileButton.h"
 #include "state/DataCollection.h"
+#include "state/QXData.h"
 
+#include <platform/Bundle.h>
 #include <platform/NotificationCenter.h>
 
+#include <QEvent>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace wm {
 
+namespace {
+const QColor kTilePanel(52, 50, 64);
+const QColor kFocusRing(236, 234, 242);
+
+void playTap()
+{
+    SoundSystem::Play(QStringLiteral("tap"), QStringLiteral("tap"));
+}
+}  // namespace
+
 MenuViewController::MenuViewController(QWidget* parent) : ViewController(parent), tabView_(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("MenuViewController"));
+    tile::fillBackground(this);
+
     tabView_->setObjectName(QStringLiteral("tabView"));
-    tabView_->addWidget(new QWidget);
-    tabView_->addWidget(new QWidget);
+    tabView_->addWidget(makeWelcomePage());
+    tabView_->addWidget(makeModePage());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tabView_);
+    connect(tabView_, &QStackedWidget::currentChanged, this, [this] { focusFirstButton(); });
+}
+
+colorButton* MenuViewController::makeWelcomeButton(const QString& objectName, const QColor& face)
+{
+    auto* button = new colorButton;
+    button->setObjectName(objectName);
+    button->setBordered(false);
+    button->setBgColor(face);
+    button->setCornerRadius(10);
+    button->setBorderColor(kFocusRing);
+    button->setFixedSize(240, 52);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->installEventFilter(this);
+    return button;
+}
+
+QWidget* MenuViewController::makeWelcomePage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("welcomeScene"));
+
+    auto* picture = new QLabel(page);
+    picture->setObjectName(QStringLiteral("welcomeImage"));
+    const QString icon = platform::Bundle::main().pathForImage(QStringLiteral("icon"));
+    if (!icon.isEmpty())
+        picture->setPixmap(QPixmap(icon).scaled(176, 176, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture->setAlignment(Qt::AlignCenter);
+
+    startFirstTest = makeWelcomeButton(QStringLiteral("startFirstTest"), QColor(28, 155, 255));
+    skipBtn = makeWelcomeButton(QStringLiteral("skipBtn"), QColor(74, 72, 86));
+    connect(startFirstTest, &QAbstractButton::clicked, this, [this] { startFirstTestAction(startFirstTest); });
+    connect(skipBtn, &QAbstractButton::clicked, this, [this] { skipAction(skipBtn); });
+    setTabOrder(startFirstTest, skipBtn);
+
+    auto* column = new QVBoxLayout(page);
+    column->setSpacing(0);
+    column->addStretch(3);
+    column->addWidget(picture, 0, Qt::AlignHCenter);
+    column->addSpacing(44);
+    column->addWidget(startFirstTest, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    column->addWidget(skipBtn, 0, Qt::AlignHCenter);
+    column->addStretch(4);
+    return page;
+}
+
+QWidget* MenuViewController::makeModePage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("modeMenu"));
+    const struct {
+        LevelView** slot;
+        const char* tile;
+        const char* button;
+    } modes[] = {{&easyLevel, "easyLevel", "easyLevelButton"},
+                 {&mediumLevel, "mediumLevel", "mediumLevelButton"},
+                 {&hardLevel, "hardLevel", "hardLevelButton"}};
+    QList<QWidget*> tiles;
+    QList<QWidget*> buttons;
+    for (const auto& mode : modes) {
+        auto* tile = new LevelView(page);
+        tile->setObjectName(QString::fromLatin1(mode.tile));
+        tile->setColor(kTilePanel);
+        tile->setCornerRadius(tile::kCornerRadius);
+        TileButton* button = tile->button();
+        button->setObjectName(QString::fromLatin1(mode.button));
+        button->setTag(int(tiles.size()) + 1);
+        connect(button, &QAbstractButton::clicked, this, [this, button] { selectLevelAction(button); });
+        *mode.slot = tile;
+        tiles.append(tile);
+        buttons.append(button);
+    }
+    tile::layOutRow(page, tiles, buttons, 40);
+    return page;
 }
 
 void MenuViewController::viewDidLoad()
 {
+    setMenu();
+    const QString font = QStringLiteral("BebasNeue Regular");
+    startFirstTest->setAttributedTitle(
+        AttributedString::getAttributedStringShadow(QStringLiteral("Begin Test"), font, 20, Qt::white));
+    skipBtn->setAttributedTitle(
+        AttributedString::getAttributedStringShadow(QStringLiteral(" Skip"), font, 20, Qt::white));
     platform::NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("startScene"),
                                                               [this](const platform::Notification&) { startScene(); });
 }
 
-void MenuViewController::setMenu() {}
+void MenuViewController::viewDidAppear()
+{
+    focusFirstButton();
+}
+
+bool MenuViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The welcome buttons show the focus as a ring on their face.
+    if ((watched == startFirstTest || watched == skipBtn) &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        auto* button = static_cast<colorButton*>(watched);
+        button->setBorder(event->type() == QEvent::FocusIn ? 2 : 0);
+        button->update();
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void MenuViewController::focusFirstButton()
+{
+    if (!isVisible())
+        return;
+    QWidget* first = tabView_->currentIndex() == 0 ? static_cast<QWidget*>(startFirstTest) : easyLevel->button();
+    first->setFocus(Qt::OtherFocusReason);
+}
+
+void MenuViewController::setMenu()
+{
+    easyLevel->setText(QStringLiteral("Easy"));
+    mediumLevel->setText(QStringLiteral("Medium"));
+    hardLevel->setText(QStringLiteral("Hard"));
+}
 
 void MenuViewController::startScene()
 {
-    tabView_->setCurrentIndex(DataCollection::instance().showWelcomeScrene ? 0 : 1);
+    const bool welcome = DataCollection::instance().showWelcomeScrene;
+    tabView_->setCurrentIndex(welcome ? 0 : 1);
+    // The mode menu shows the averages of the store that has just loaded.
+    if (!welcome)
+        setMenu();
+}
+
+void MenuViewController::skipAction(QObject*)
+{
+    playTap();
+    tabView_->setCurrentIndex(1);
+    QXData::shared().setStateApp(StateApp::menu);
+    setMenu();
+}
+
+void MenuViewController::startFirstTestAction(QObject*)
+{
+    playTap();
+    QXData& data = QXData::shared();
+    data.setStateApp(StateApp::firstTest);
+    if (data.tabViewController)
+        data.tabViewController->setSelectedTabViewItemIndex(1);
+    if (data.levelsTestViewController)
+        data.levelsTestViewController->startTest(data.firstTestID, 0);
+}
+
+void MenuViewController::selectLevelAction(QObject* sender)
+{
+    playTap();
+    QXData& data = QXData::shared();
+    const auto* button = qobject_cast<const CellButton*>(sender);
+    switch (button ? button->tag() : 0) {
+    case 1:
+        data.levelName = QStringLiteral("Easy");
+        break;
+    case 2:
+        data.levelName = QStringLiteral("Medium");
+        break;
+    case 3:
+        data.levelName = QStringLiteral("Hard");
+        break;
+    default:
+        break;
+    }
+    data.setStateApp(StateApp::menuClass);
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("selectLevel"));
 }
 
 }  // namespace wm

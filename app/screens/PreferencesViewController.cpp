@@ -1,10 +1,352 @@
 #include "screens/PreferencesViewController.h"
 
+#include "audio/Console.h"
+#include "audio/MusicSystem.h"
+#include "audio/SoundSystem.h"
+#include "controls/AttributedString.h"
+#include "controls/CellSlider.h"
+#include "controls/HeaderVIew.h"
+#include "controls/PreferencesSlider.h"
+#include "screens/MoreAppsLink.h"
+#include "state/DataCollection.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWindow>
+
 namespace wm {
+
+namespace {
+
+// The window's top strip; found again by its class name.
+class NSTitlebarContainerView : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+};
+
+constexpr int kWidth = 460;
+constexpr int kHeight = 200;
+const QColor kInk(236, 234, 242);
+
+bool isTitlebarContainer(const QObject* object)
+{
+    const QString name = QString::fromLatin1(object->metaObject()->className());
+    return name == QLatin1String("NSTitlebarContainerView") ||
+           name.endsWith(QLatin1String("::NSTitlebarContainerView"));
+}
+
+QWidget* titlebarContainer(const QWidget* frame)
+{
+    for (QObject* child : frame->children())
+        if (child->isWidgetType() && isTitlebarContainer(child))
+            return static_cast<QWidget*>(child);
+    return nullptr;
+}
+
+QWidget* firstWidgetChild(const QWidget* view)
+{
+    for (QObject* child : view->children())
+        if (child->isWidgetType())
+            return static_cast<QWidget*>(child);
+    return nullptr;
+}
+
+int widgetChildCount(const QWidget* view)
+{
+    int count = 0;
+    for (const QObject* child : view->children())
+        count += child->isWidgetType() ? 1 : 0;
+    return count;
+}
+
+// Keeps a view the size of its main view.
+class EdgePin : public QObject {
+public:
+    EdgePin(QWidget* view, QWidget* mainView) : QObject(view), view_(view)
+    {
+        mainView->installEventFilter(this);
+        view->setGeometry(mainView->rect());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && watched == view_->parentWidget())
+            view_->setGeometry(view_->parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QWidget* view_;
+};
+
+QPalette vibrantDarkPalette()
+{
+    QPalette palette;
+    const QColor window(40, 39, 46);
+    const QColor base(30, 29, 36);
+    const QColor button(58, 56, 66);
+    const QColor accent(59, 153, 252);
+    const QColor muted(130, 128, 140);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, kInk);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::ToolTipBase, button);
+    palette.setColor(QPalette::ToolTipText, kInk);
+    palette.setColor(QPalette::PlaceholderText, muted);
+    palette.setColor(QPalette::Text, kInk);
+    palette.setColor(QPalette::Button, button);
+    palette.setColor(QPalette::ButtonText, kInk);
+    palette.setColor(QPalette::BrightText, Qt::white);
+    palette.setColor(QPalette::Light, QColor(78, 76, 88));
+    palette.setColor(QPalette::Midlight, QColor(68, 66, 78));
+    palette.setColor(QPalette::Mid, QColor(48, 47, 56));
+    palette.setColor(QPalette::Dark, QColor(24, 23, 29));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Highlight, accent);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, accent);
+    palette.setColor(QPalette::LinkVisited, accent);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, muted);
+    return palette;
+}
+
+void playTap()
+{
+    SoundSystem::Play(QStringLiteral("tap"), QStringLiteral("tap"));
+}
+
+CellSlider* volumeSlider(const QString& objectName, QWidget* parent)
+{
+    auto* slider = new CellSlider(Qt::Horizontal, parent);
+    slider->setObjectName(objectName);
+    slider->setCell(new PreferencesSlider);
+    slider->setRange(0, 100);
+    slider->setTracking(false);
+    slider->setSingleStep(1);
+    slider->setPageStep(10);
+    slider->setFocusPolicy(Qt::StrongFocus);
+    return slider;
+}
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    if (const auto font = AttributedString::fontFromBundle(QStringLiteral("SF-Text-Regular"), 14))
+        label->setFont(*font);
+    return label;
+}
+
+// A slider value as a volume: value / 100 in 32-bit floats.
+float volumeOf(QObject* sender)
+{
+    const auto* slider = qobject_cast<const QAbstractSlider*>(sender);
+    return slider ? float(slider->value()) / 100.0f : -1.0f;
+}
+
+}  // namespace
 
 PreferencesViewController::PreferencesViewController(QWidget* parent) : ViewController(parent)
 {
     setObjectName(QStringLiteral("PreferencesViewController"));
+    setFixedSize(kWidth, kHeight);
+    setAutoFillBackground(true);
+
+    soundSlider = volumeSlider(QStringLiteral("soundSlider"), this);
+    musicSlider = volumeSlider(QStringLiteral("musicSlider"), this);
+
+    checkShowWelcome_ = new QCheckBox(QStringLiteral("Show the welcome screen at launch"), this);
+    checkShowWelcome_->setObjectName(QStringLiteral("checkShowWelcome"));
+    checkShowWelcome_->setFocusPolicy(Qt::StrongFocus);
+
+    moreAppsButton_ = new QPushButton(QStringLiteral("More apps from the maker"), this);
+    moreAppsButton_->setObjectName(QStringLiteral("moreApps"));
+    moreAppsButton_->setFlat(true);
+    moreAppsButton_->setCursor(Qt::PointingHandCursor);
+    moreAppsButton_->setFocusPolicy(Qt::StrongFocus);
+    moreAppsButton_->setStyleSheet(QStringLiteral("QPushButton { color: rgb(59,153,252); text-decoration: underline;"
+                                                  " border: none; padding: 2px 0px; }"
+                                                  "QPushButton:focus { color: rgb(120,190,255); }"));
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(28, 22, 28, 18);
+    grid->setHorizontalSpacing(18);
+    grid->setVerticalSpacing(14);
+    grid->addWidget(caption(QStringLiteral("Sound effects"), this), 0, 0);
+    grid->addWidget(soundSlider, 0, 1);
+    grid->addWidget(caption(QStringLiteral("Music"), this), 1, 0);
+    grid->addWidget(musicSlider, 1, 1);
+    grid->addWidget(checkShowWelcome_, 2, 0, 1, 2);
+    grid->setRowStretch(3, 1);
+    grid->addWidget(moreAppsButton_, 4, 0, 1, 2, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
+
+    setTabOrder(soundSlider, musicSlider);
+    setTabOrder(musicSlider, checkShowWelcome_);
+    setTabOrder(checkShowWelcome_, moreAppsButton_);
+
+    connect(soundSlider, &QAbstractSlider::valueChanged, this, [this] { soundVolumeSlider(soundSlider); });
+    connect(musicSlider, &QAbstractSlider::valueChanged, this, [this] { musicVolumeSlider(musicSlider); });
+    connect(checkShowWelcome_, &QAbstractButton::clicked, this, [this] { checkShowWelcome(checkShowWelcome_); });
+    connect(moreAppsButton_, &QAbstractButton::clicked, this, [this] { moreApps(moreAppsButton_); });
+}
+
+void PreferencesViewController::viewWillAppear()
+{
+    ViewController::viewWillAppear();
+    installTitlebar();
+    addColorHeader();
+    if (QWidget* frame = window(); frame != this)
+        dressWindow(frame);
+
+    const QSignalBlocker musicBlocker(musicSlider);
+    const QSignalBlocker soundBlocker(soundSlider);
+    musicSlider->setValue(qRound(MusicSystem::currentVolume() * 100.0f));
+    soundSlider->setValue(qRound(SoundSystem::currentVolume() * 100.0f));
+    checkShowWelcome_->setChecked(DataCollection::instance().showWelcomeScrene);
+}
+
+void PreferencesViewController::viewDidAppear()
+{
+    soundSlider->setFocus(Qt::OtherFocusReason);
+}
+
+void PreferencesViewController::installTitlebar()
+{
+    QWidget* frame = parentWidget();
+    if (!frame || titlebarContainer(frame))
+        return;
+    auto* strip = new NSTitlebarContainerView(frame);
+    strip->setObjectName(QStringLiteral("NSTitlebarContainerView"));
+    strip->setFixedHeight(kStripHeight);
+    auto* titleBar = new QWidget(strip);
+    titleBar->setObjectName(QStringLiteral("titlebarView"));
+    maximazeView(titleBar, strip);
+
+    if (auto* box = qobject_cast<QBoxLayout*>(frame->layout())) {
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(0);
+        box->insertWidget(0, strip);
+    } else if (!frame->layout()) {
+        auto* box = new QVBoxLayout(frame);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(0);
+        box->addWidget(strip);
+        box->addWidget(this);
+    } else {
+        // Another kind of layout: the strip lies along the top edge, over it.
+        strip->setGeometry(0, 0, frame->width(), kStripHeight);
+        strip->raise();
+    }
+    strip->show();
+}
+
+void PreferencesViewController::addColorHeader()
+{
+    QWidget* frame = parentWidget();
+    QWidget* container = frame ? titlebarContainer(frame) : nullptr;
+    QWidget* titleBar = container ? firstWidgetChild(container) : nullptr;
+    if (!titleBar)
+        return;
+
+    auto* header = new HeaderVIew(titleBar);
+    header->setObjectName(QStringLiteral("HeaderVIew"));
+    header->setColor2(QColor(98, 96, 105));
+    header->setColor1(QColor(47, 46, 53));
+    header->show();
+    maximazeView(header, titleBar);
+
+    // The header stands in front of the title bar's front-most view and behind all the others.
+    const int count = widgetChildCount(titleBar);
+    for (int i = 0; i < count - 2; ++i)
+        firstWidgetChild(titleBar)->raise();
+}
+
+void PreferencesViewController::maximazeView(QWidget* view, QWidget* inMainView)
+{
+    if (view->parentWidget() != inMainView)
+        view->setParent(inMainView);
+    new EdgePin(view, inMainView);
+}
+
+void PreferencesViewController::dressWindow(QWidget* frame)
+{
+    frame->setPalette(vibrantDarkPalette());
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
+        QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+        if (fusion) {
+            fusion->setParent(frame);
+            frame->setStyle(fusion);
+            for (QWidget* child : frame->findChildren<QWidget*>())
+                child->setStyle(fusion);
+        }
+    }
+
+    const Qt::WindowFlags wanted = (frame->windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint |
+                                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (frame->windowFlags() != wanted) {
+        // The window is already on its way to the screen: tell its platform window rather than make a
+        // new one.
+        if (QWindow* handle = frame->windowHandle()) {
+            frame->overrideWindowFlags(wanted);
+            handle->setFlags(wanted);
+        } else {
+            frame->setWindowFlags(wanted);
+        }
+    }
+    frame->setFixedSize(frame->sizeHint().expandedTo(size()));
+}
+
+void PreferencesViewController::checkShowWelcome(QObject* sender)
+{
+    playTap();
+    const auto* box = qobject_cast<const QCheckBox*>(sender);
+    if (!box)
+        return;
+    auto& store = DataCollection::instance();
+    switch (box->checkState()) {
+    case Qt::Unchecked:
+        store.showWelcomeScrene = false;
+        break;
+    case Qt::Checked:
+        store.showWelcomeScrene = true;
+        break;
+    case Qt::PartiallyChecked:
+        break;
+    }
+    consoleLine(store.showWelcomeScrene ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void PreferencesViewController::soundVolumeSlider(QObject* sender)
+{
+    SoundSystem::SetVolume(volumeOf(sender));
+    SoundSystem::Play(QStringLiteral("tap"), sender);
+}
+
+void PreferencesViewController::musicVolumeSlider(QObject* sender)
+{
+    MusicSystem::SetVolume(volumeOf(sender));
+    SoundSystem::Play(QStringLiteral("tap"), sender);
+}
+
+void PreferencesViewController::moreApps(QObject*)
+{
+    playTap();
+    MoreAppsLink::open();
 }
 
 }  // namespace wm
+
+#include "PreferencesViewController.moc"

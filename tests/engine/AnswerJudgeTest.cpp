@@ -9,6 +9,21 @@ namespace {
 const QString eComposed = QString(QChar(0x00E9));
 const QString eDecomposed = QStringLiteral("e") + QChar(0x0301);
 
+struct TypedRow {
+    const char* name;
+    QString given;
+    QString expected;
+    Verdict verdict;
+};
+
+void expectTyped(const std::vector<TypedRow>& rows)
+{
+    for (const TypedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(AnswerJudge::judgeTyped(row.given, row.expected), row.verdict);
+    }
+}
+
 }  // namespace
 
 TEST(AnswerJudge, Choices)
@@ -35,19 +50,42 @@ TEST(AnswerJudge, Choices)
     }
 }
 
+TEST(AnswerJudge, TypingSlipsForgivenAndNothingElse)
+{
+    const QString curly = QString(QChar(0x2019));
+    const std::vector<TypedRow> rows = {
+        {"blanks around", "  will ", "will", Verdict::right},
+        {"tab and no-break space around", QStringLiteral("\twill") + QChar(0x00A0), "will", Verdict::right},
+        {"final full stop", "will.", "will", Verdict::right},
+        {"final exclamation mark", "will!", "will", Verdict::right},
+        {"final question mark and blanks", " will ? ", "will", Verdict::right},
+        {"typographic apostrophe", "hadn" + curly + "t", "hadn't", Verdict::right},
+        {"typographic apostrophe in a form", "hadn" + curly + "t", "had not||hadn't", Verdict::right},
+        {"doubled blanks inside", "will  not", "can||will not", Verdict::right},
+        {"built sentence with a final question mark", "which river is the longest in the world?",
+         "Which river is the longest in the world||In the world which river is the longest", Verdict::right},
+        {"form written with its question mark", "is she happy", "She is happy||Is she happy?", Verdict::right},
+        {"blanks only not judged", "   ", "will", Verdict::notJudged},
+        {"blanks only not judged with forms", QStringLiteral(" \t "), "will||can", Verdict::notJudged},
+        {"a mark alone is judged", ".", "will", Verdict::wrong},
+        {"misspelt word", "wil", "will", Verdict::wrong},
+        {"other words", "will not", "will", Verdict::wrong},
+        {"two final marks", "will..", "will", Verdict::wrong},
+        {"comma", "will,", "will", Verdict::wrong},
+        {"mark inside", "wi.ll", "will", Verdict::wrong},
+        {"missing blank inside", "willnot", "will not", Verdict::wrong},
+        {"blank inside a word", "wi ll", "will", Verdict::wrong},
+        {"left single quote is not an apostrophe", "hadn" + QString(QChar(0x2018)) + "t", "hadn't", Verdict::wrong},
+        {"typographic apostrophe does not excuse a wrong word", "hasn" + curly + "t", "hadn't", Verdict::wrong},
+    };
+    expectTyped(rows);
+}
+
 TEST(AnswerJudge, TypedAnswersAndSentences)
 {
-    struct Row {
-        const char* name;
-        QString given;
-        QString expected;
-        Verdict verdict;
-    };
-    const std::vector<Row> rows = {
+    const std::vector<TypedRow> rows = {
         {"equal", "cat", "cat", Verdict::right},
         {"case ignored", "CaT", "cat", Verdict::right},
-        {"trailing blank wrong", "cat ", "cat", Verdict::wrong},
-        {"leading blank wrong", " cat", "cat", Verdict::wrong},
         {"empty not judged", "", "cat", Verdict::notJudged},
         {"empty not judged with forms", "", "cat||a cat", Verdict::notJudged},
         {"first form", "cat", "cat||a cat", Verdict::right},
@@ -55,7 +93,6 @@ TEST(AnswerJudge, TypedAnswersAndSentences)
         {"part of a form wrong", "a", "cat||a cat", Verdict::wrong},
         {"last word of a form wrong", "cat", "a dog||the cat", Verdict::wrong},
         {"run across the bars wrong", "cat||a", "cat||a cat", Verdict::wrong},
-        {"form with a full stop wrong", "cat.", "cat||a cat", Verdict::wrong},
         {"whole expected text with bars wrong", "cat||a cat", "cat||a cat", Verdict::wrong},
         {"composed and decomposed", "caf" + eComposed, "CAF" + eDecomposed.toUpper(), Verdict::right},
         {"dotted capital I lower-cased fully", QStringLiteral("i") + QChar(0x0307) + "stanbul",
@@ -63,11 +100,8 @@ TEST(AnswerJudge, TypedAnswersAndSentences)
         {"dotted capital I is not a plain i", "istanbul", QString(QChar(0x0130)) + "stanbul", Verdict::wrong},
         {"sharp s unchanged by lower-casing", QStringLiteral("stra") + QChar(0x00DF) + "e",
          QStringLiteral("STRA") + QChar(0x00DF) + "E", Verdict::right},
-        {"CRLF expected keeps its carriage return", "cat", "cat\r", Verdict::wrong},
+        {"carriage return of a CRLF file is a blank at the edge", "cat", "cat\r", Verdict::right},
         {"sentence", "she is happy", "She is happy||Is she happy", Verdict::right},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(AnswerJudge::judgeTyped(row.given, row.expected), row.verdict);
-    }
+    expectTyped(rows);
 }

@@ -148,6 +148,7 @@ TEST_F(EngineTest, TypedAndSentenceAnswers)
     EXPECT_EQ(engine.currentQuestion().kind(), QuestionKind::input);
     EXPECT_EQ(engine.answerChoice("w1"), Verdict::notJudged);  // the hidden tiles do not answer
     EXPECT_EQ(engine.answerTyped(""), Verdict::notJudged);
+    EXPECT_EQ(engine.answerTyped("   "), Verdict::notJudged);
     EXPECT_TRUE(engine.enabledAnswer());
     EXPECT_EQ(timers.pendingCount(), 0);
     EXPECT_EQ(engine.answerTyped("a"), Verdict::wrong);
@@ -157,7 +158,7 @@ TEST_F(EngineTest, TypedAndSentenceAnswers)
     QStringList words = engine.dealWords();
     words.sort();
     EXPECT_EQ(words, (QStringList{"She", "happy", "is"}));
-    EXPECT_EQ(engine.answerTyped("she is happy"), Verdict::right);
+    EXPECT_EQ(engine.answerTyped("she is happy."), Verdict::right);
     timers.advance(TestEngine::answerPauseMs);
     EXPECT_EQ(resultsShown, 1);
     EXPECT_EQ(engine.run().wrongAnswersArray(), (QList<qint64>{0}));
@@ -189,6 +190,34 @@ TEST_F(EngineTest, PlacementTestLeavesTheStateAndDrawsFifteen)
     EXPECT_EQ(QXData::shared().levelName, "FirstTest");
     EXPECT_TRUE(engine.isPlacementTest());
     EXPECT_EQ(engine.run().questionCount(), 15);
+}
+
+TEST_F(EngineTest, RestartFromTheResultsRunsInTheTestsOwnState)
+{
+    QStringList lines;
+    for (int p = 1; p <= 50; ++p)
+        lines.append(choiceLine("block", QStringLiteral("P%1").arg(p)));
+    folder.writeLines("FirstTest.txt", lines);
+    writeClass("Hard", 2, 3);
+    struct Row {
+        const char* name;
+        qint64 numberClass;
+        StateApp expected;
+    };
+    for (const Row& row : {Row{"FirstTest", 0, StateApp::firstTest}, Row{"Hard", 2, StateApp::test}}) {
+        SCOPED_TRACE(row.name);
+        start(row.name, row.numberClass);
+        QXData::shared().setStateApp(StateApp::final);
+        int toolbarUpdates = 0;
+        const auto observer = platform::NotificationCenter::defaultCenter().addObserver(
+            nullptr, "updateIconToolbar", [&](const platform::Notification&) { ++toolbarUpdates; });
+        ASSERT_EQ(engine.restartTestInFinal(), TestEngine::StartResult::started);
+        platform::NotificationCenter::defaultCenter().removeObserver(observer);
+        EXPECT_EQ(QXData::shared().stateApp(), row.expected);
+        EXPECT_EQ(toolbarUpdates, 1);
+        EXPECT_EQ(engine.run().levelName(), row.name);
+        EXPECT_EQ(engine.run().numberClass(), row.numberClass);
+    }
 }
 
 TEST_F(EngineTest, NothingToShowIsReported)

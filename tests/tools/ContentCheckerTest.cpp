@@ -122,6 +122,8 @@ const std::vector<Row>& errorRows()
         {"empty form", addToEasy(typedLine("class1", "Q", "cat||")), Code::emptyForm},
         {"empty word", addToEasy(sentenceLine("class1", "Q", "She||||happy", "She happy")), Code::emptyWord},
         {"fewer than two words", addToEasy(sentenceLine("class1", "Q", "She||", "She")), Code::fewWords},
+        {"nine words", addToEasy(sentenceLine("class1", "Q", "a||b||c||d||e||f||g||h||i", "a b c d e f g h i")),
+         Code::manyWords},
         {"form not made of the words", addToEasy(sentenceLine("class1", "Q", "She||is||happy", "She is sad")),
          Code::formWords},
         {"form using a word twice", addToEasy(sentenceLine("class1", "Q", "She||is||happy", "She is is")),
@@ -189,6 +191,21 @@ TEST(ContentChecker, WarningsAloneDoNotFail)
         EXPECT_EQ(checker.errorCount(), 0);
         EXPECT_TRUE(checker.hasFinding(row.code));
     }
+}
+
+TEST(ContentChecker, SentencesJudgedAsTheProgramJudges)
+{
+    const QStringList lines = {
+        sentenceLine("class1", "Eight words", "we||visit||our||grandparents||on||Sundays||every||week",
+                     "We visit our grandparents on Sundays every week"),
+        sentenceLine("class1", "Mark on a word", "is||she||happy?", "Is she happy?||Is she happy||She is happy?"),
+        sentenceLine("class1", "Mark in the form only", "is||she||happy", "Is she happy?"),
+    };
+    const Content content;
+    content.folder.writeLines("Easy.txt", modeLines() + lines);
+    const ContentChecker checker = content.check();
+    for (const auto& finding : checker.findings())
+        ADD_FAILURE() << finding.format().toStdString();
 }
 
 TEST(ContentChecker, PlacementFieldZeroIsNotRead)

@@ -52,6 +52,19 @@ bool usesExactlyWords(const QString& sentence, const QStringList& words)
     return match(0, words.size());
 }
 
+// Whether the words can be laid so that the program judges the board's sentence equal to `form`.
+bool canBeBuilt(const QString& form, const QStringList& foldedWords)
+{
+    if (usesExactlyWords(AnswerJudge::foldForComparison(form), foldedWords))
+        return true;
+    const QString shape = AnswerJudge::typedForm(form);
+    for (const QString& mark : {QString(), QStringLiteral("."), QStringLiteral("!"), QStringLiteral("?")}) {
+        if (usesExactlyWords(shape + mark, foldedWords))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 QString ContentChecker::Finding::format() const
@@ -147,14 +160,18 @@ void ContentChecker::checkSentence(const QString& file, int lineNumber, const QS
         add(file, lineNumber, Code::emptyWord, QStringLiteral("empty word (leading, trailing or doubled \"||\")"));
     if (words.size() - words.count(QString()) < 2)
         add(file, lineNumber, Code::fewWords, QStringLiteral("a sentence needs at least two words"));
+    if (words.size() > maxSentenceWords)
+        add(file, lineNumber, Code::manyWords,
+            QStringLiteral("%1 words: the board holds at most %2").arg(words.size()).arg(maxSentenceWords));
     if (emptyWord)
         return;
-    // Judged as the program judges: lower-cased, so "Is she happy" can be built from "is" and "She".
+    // Judged as the program judges: lower-cased, so "Is she happy" can be built from "is" and "She", and
+    // a final mark left off, so "Is she happy?" can be built from "is", "she" and "happy?".
     QStringList folded;
     for (const QString& word : words)
         folded.append(AnswerJudge::foldForComparison(word));
     for (const QString& form : fields[3].split(QuestionLine::formSeparator, Qt::KeepEmptyParts)) {
-        if (!form.isEmpty() && !usesExactlyWords(AnswerJudge::foldForComparison(form), folded))
+        if (!form.isEmpty() && !canBeBuilt(form, folded))
             add(file, lineNumber, Code::formWords,
                 QStringLiteral("accepted sentence \"%1\" does not use exactly the words \"%2\"").arg(form, fields[2]));
     }

@@ -12,6 +12,9 @@
 // misleading results.
 class ContentChecker {
 public:
+    // The sentence board has room for this many word tiles.
+    static constexpr qsizetype maxSentenceWords = 8;
+
     enum class Code {
         missingFile,
         badUtf8,
@@ -27,6 +30,7 @@ public:
         emptyForm,
         emptyWord,
         fewWords,
+        manyWords,
         formWords,
         pictureBars,
         pictureMissing,

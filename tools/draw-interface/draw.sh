@@ -64,6 +64,20 @@ picture lockClass 64 64 <<SVG
 <rect x="30" y="41" width="4" height="9" rx="2" fill="$HEAD_BOTTOM"/>
 SVG
 
+# --- the veil over a closed class tile (172 x 300, the tile's size), under its lock ---------------------
+stripes=""
+for x in $(seq -300 22 172); do
+    stripes+="<path d=\"M$x 300 l300 -300\"/>"
+done
+picture blockClass 172 300 <<SVG
+<defs><clipPath id="tile"><rect x="0" y="0" width="172" height="300" rx="14"/></clipPath></defs>
+<g clip-path="url(#tile)">
+<rect width="172" height="300" fill="$HEAD_BOTTOM" fill-opacity="0.88"/>
+<g stroke="$INK" stroke-opacity="0.05" stroke-width="8">$stripes</g>
+</g>
+<rect x="1" y="1" width="170" height="298" rx="13" fill="none" stroke="$EDGE" stroke-opacity="0.5" stroke-width="2"/>
+SVG
+
 # --- backgrounds of the choice tiles and of the typed-answer field: neutral, right, wrong -----------
 tile() {
     picture "$1" 300 60 <<SVG
