@@ -8,6 +8,7 @@
 #include "screens/PreferencesViewController.h"
 #include "shell/MainViewController.h"
 #include "shell/MainWindow.h"
+#include "shell/TallierMessageSink.h"
 #include "shell/WindowController.h"
 #include "testscreen/LevelsTestViewController.h"
 
@@ -141,7 +142,7 @@ ViewController* Storyboard::makeClassMenu()
 
 ViewController* Storyboard::makeTestScreen()
 {
-    return new LevelsTestViewController;
+    return new LevelsTestViewController(TallierMessageSink::shared());
 }
 
 ViewController* Storyboard::makeModeMenu()
