@@ -8,6 +8,7 @@
 #include "testscreen/Outlet.h"
 #include "testscreen/PictureButtonCell.h"
 #include "testscreen/Pictures.h"
+#include "testscreen/SentenceBoard.h"
 #include "testscreen/TestScreenLayout.h"
 
 #include "audio/SoundSystem.h"
@@ -69,6 +70,7 @@ LevelsTestViewController::LevelsTestViewController(UsageMessageSink& reporter, R
     tabView_->addWidget(resultsPage);
     buildQuestionPage(questionPage);
     buildResultsPage(resultsPage);
+    board_ = new SentenceBoard({this, lootBox_, questionDragDrop_, answerOkButton_, okButton_}, timers_, this);
 
     engine_.setSteps({[this] {
                           if (isStillInTest())
@@ -414,7 +416,7 @@ void LevelsTestViewController::checkAnswer(QObject* sender)
     } else if (qobject_cast<QAbstractButton*>(sender)) {
         holdFieldDisabled();
         const QString typed = inputAnswer_->text();
-        answerWithText(typed.isEmpty() ? dropResult : typed);
+        answerWithText(typed.isEmpty() ? dropResult() : typed);
     }
 }
 

@@ -31,6 +31,7 @@ class ImageQuestionView;
 class PageControl;
 class ProgressBar;
 class RLButton;
+class SentenceBoard;
 
 // The test screen and its results scene: tab 1 of the main content. It draws what the test engine says
 // and hands the learner's answers, skips and restarts to it; the engine decides. Every outlet is a child
@@ -66,6 +67,9 @@ public:
     // The sentence board: builds the word tiles of the sentence on screen into `lootBox` and shows its two
     // panels; for a typed-answer question (`isDnD` true) the board stays hidden.
     void generateDndObjects(bool isDnD);
+    // The sentence built on the board so far: the placed words, left to right.
+    [[nodiscard]] const QString& dropResult() const;
+    [[nodiscard]] SentenceBoard* board() const { return board_; }
 
     // `okButtonInput` is usable exactly while the typed-answer field holds text.
     void controlTextDidChange();
@@ -84,6 +88,10 @@ protected:
     void viewDidLoad() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The board's drags: the tiles and panels leave the mouse to the screen.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void buildQuestionPage(QWidget* page);
@@ -157,8 +165,8 @@ private:
     PageControl* pageControl_;
     QWidget* lootBox_;
 
-    // The sentence on the board, which the sentence panel's OK button answers.
-    QString dropResult;
+    // The board in `lootBox`, whose sentence the sentence panel's OK button answers.
+    SentenceBoard* board_;
 
     QList<AnswerView*> arrayAnswers_;
     QList<ImageQuestionView*> arrayInageQuestion_;

@@ -3,6 +3,7 @@
 #include "testscreen/AnswerView.h"
 #include "testscreen/Image.h"
 #include "testscreen/ImageQuestionView.h"
+#include "testscreen/SentenceBoard.h"
 
 #include "controls/AttributedString.h"
 #include "controls/CellButton.h"
@@ -74,6 +75,8 @@ TEST_F(PresentationTest, EachKindOpensItsPanels)
         SCOPED_TRACE(row.name);
         writeMode("Easy", {row.line, kFiller});
         start("Easy", 1);
+        // The sentence board shows its panels once it is laid out.
+        timers.advance(SentenceBoard::layoutDelayMs);
 
         EXPECT_EQ(visiblePanels(), row.panels);
         const QString question = QuestionLine(row.line).questionText();
@@ -136,6 +139,9 @@ TEST_F(PresentationTest, TheDragPanelsWaitForTheBoard)
     screen.startTest("Easy", 1);
     EXPECT_TRUE(visiblePanels().isEmpty());
     timers.runDue();
+    timers.advance(SentenceBoard::layoutDelayMs - 1);
+    EXPECT_TRUE(visiblePanels().isEmpty());
+    timers.advance(1);
     EXPECT_EQ(visiblePanels(), (QStringList{"questionDragDrop", "answerOkButton"}));
 }
 

@@ -33,6 +33,8 @@ const QStringList kResources{"answerDefolt.png",
                              "q_apple.png",
                              "q_banana.png",
                              "q_bus.png",
+                             "dnd_fill.png",
+                             "dnd_stroke.png",
                              "ComicNeue-Regular.otf"};
 
 }  // namespace

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The program on a real X server (Xvfb), driven with xdotool: one visible window "Wordmere" of 1000 × 700
+# with the keyboard focus, the title strip's gradient, an idle process, Ctrl+W hiding the window, a second
+# start handing over without touching the settings, a program with other settings beside it, a start
+# after kill -9, and Ctrl+Q and SIGTERM quitting with the progress stored.
+# usage: shell_xvfb.sh WORDMERE_BINARY WINDOW_PIXELS_BINARY
+set -euo pipefail
+export bin=$1 pixels=$2
+export work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset QT_QPA_PLATFORM
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+
+cat >"$work/inner.sh" <<'INNER'
+#!/usr/bin/env bash
+set -uo pipefail
+fail() { echo "FAIL: $*"; exit 1; }
+use() { export XDG_CONFIG_HOME=$work/$1/config XDG_DATA_HOME=$work/$1/data XDG_CACHE_HOME=$work/$1/cache; }
+start() { "$bin" >>"$work/out-$1.txt" 2>&1 & }
+visible() { xdotool search --onlyvisible --name '^Wordmere$' 2>/dev/null; }
+wait_visible() {  # count
+  for _ in $(seq 1 100); do [ "$(visible | wc -l)" -eq "$1" ] && return 0; sleep 0.1; done; return 1
+}
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+near() {  # "r g b" "r g b"
+  read -r a b c <<<"$1"; read -r x y z <<<"$2"
+  for d in $((a - x)) $((b - y)) $((c - z)); do [ "${d#-}" -le 3 ] || return 1; done
+}
+settings=$work/a/config/Wordmere/Wordmere.plist
+keys_stored() { grep -aq levels "$settings" && grep -aq showWelcomeScrene "$settings"; }
+
+use a; start a; pid=$!
+wait_visible 1 || fail "no visible window titled Wordmere"
+wid=$(visible)
+geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
+[ "$geometry" = 1000x700 ] || fail "window is $geometry"
+for _ in $(seq 1 50); do [ "$(xdotool getwindowfocus)" = "$wid" ] && break; sleep 0.1; done
+[ "$(xdotool getwindowfocus)" = "$wid" ] || fail "the window does not hold the keyboard focus"
+echo "ok: one window $wid, 1000x700, focused"
+
+# The strip: the first row of the top colour, 52 rows down the bottom colour.
+"$pixels" "$wid" 990 >"$work/column.txt" || fail "could not read the window's pixels"
+top=$(awk '$2>=69 && $2<=75 && $3>=68 && $3<=74 && $4>=76 && $4<=82 {print $1; exit}' "$work/column.txt")
+[ -n "$top" ] || fail "no row of the strip's top colour"
+near "$(awk -v y="$top" '$1==y {print $2, $3, $4}' "$work/column.txt")" "72 71 79" || fail "top row"
+bottom=$(awk -v y=$((top + 51)) '$1==y {print $2, $3, $4}' "$work/column.txt")
+near "$bottom" "36 34 47" || fail "bottom row of the strip is $bottom"
+echo "ok: strip rows $top to $((top + 51)): top (72,71,79), bottom $bottom"
+
+before=$(cpu_ticks "$pid"); sleep 10; after=$(cpu_ticks "$pid")
+ticks=$((after - before)); hz=$(getconf CLK_TCK)
+[ $((ticks * 100)) -lt $((hz * 10)) ] || fail "the idle window used $ticks ticks of $((hz * 10)) in 10 s"
+echo "ok: idle for 10 s: $ticks CPU ticks (under 1%)"
+
+xdotool key ctrl+w
+wait_visible 0 || fail "Ctrl+W did not hide the window"
+kill -0 "$pid" || fail "the program ended on Ctrl+W"
+echo "ok: Ctrl+W hid the window, the program lives"
+
+[ -f "$settings" ] && cp "$settings" "$work/settings-before" || : >"$work/settings-before"
+t0=$(date +%s%N)
+timeout 2 "$bin" >>"$work/out-second.txt" 2>&1; code=$?
+ms=$(( ($(date +%s%N) - t0) / 1000000 ))
+[ $code -eq 0 ] || fail "second start exited $code"
+wait_visible 1 || fail "the window was not mapped again"
+if [ -f "$settings" ]; then cmp -s "$settings" "$work/settings-before" || fail "the second start changed the settings"; fi
+echo "ok: second start exited 0 in $ms ms, window back, settings unchanged"
+
+use b; start b; other=$!
+wait_visible 2 || fail "a program with other settings did not run beside"
+kill -TERM "$other"; wait "$other" || fail "the other program did not end cleanly"
+echo "ok: a program with other XDG folders ran beside"
+
+kill -KILL "$pid"; wait "$pid" 2>/dev/null
+use a; start a; pid=$!
+wait_visible 1 || fail "no window after kill -9"
+wid=$(visible)
+for _ in $(seq 1 50); do [ "$(xdotool getwindowfocus)" = "$wid" ] && break; sleep 0.1; done
+xdotool key ctrl+q
+for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait "$pid"; code=$?
+[ $code -eq 0 ] || fail "Ctrl+Q exit $code"
+keys_stored || fail "Ctrl+Q did not store both progress keys"
+echo "ok: started after kill -9; Ctrl+Q exit 0 with both keys stored"
+
+rm -f "$settings"; start a; pid=$!
+wait_visible 1 || fail "no window"
+kill -TERM "$pid"; wait "$pid"; code=$?
+[ $code -eq 0 ] || fail "SIGTERM exit $code"
+keys_stored || fail "SIGTERM did not store both progress keys"
+echo "ok: SIGTERM exit 0 with both keys stored"
+INNER
+chmod +x "$work/inner.sh"
+if ! xvfb-run -a -s "-screen 0 1280x800x24" "$work/inner.sh"; then
+  for f in "$work"/out-*.txt; do echo "== $f"; cat "$f"; done
+  exit 1
+fi
