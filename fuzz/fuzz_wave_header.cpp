@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const auto format = readWaveFormat(bytes);
+    const auto format = wm::readWaveFormat(bytes);
     if (format)
         (void)isPlayablePcm16(*format);
     return 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzzer of build-fuzz/bin for the given seconds (default 60), all at once, seeded from
-# fuzz/corpus/<name>/ where present. Fails when any fuzzer finds a crash.
+# fuzz/corpus/<name>/ where present. Fails when any fuzzer finds a crash, or an input that takes more than
+# 5 s or 1 GB (a reader bomb is a finding).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -15,7 +16,7 @@ for f in build-fuzz/bin/fuzz_*; do
   mkdir -p "$work/corpus" "$work/artifacts"
   seeds=()
   [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
-  "$f" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=10 -artifact_prefix="$work/artifacts/" \
+  "$f" -max_total_time="$seconds" -rss_limit_mb=1024 -malloc_limit_mb=512 -timeout=5 -artifact_prefix="$work/artifacts/" \
     "$work/corpus" "${seeds[@]}" >"$work/log.txt" 2>&1 &
   pids+=($!)
   names+=("$name")

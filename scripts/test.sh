@@ -5,18 +5,31 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 export QT_MEDIA_BACKEND=gstreamer
+# No JACK probing in tests: its shared lock, left held by a killed process, hangs every later media start.
+export GST_PLUGIN_FEATURE_RANK=jackaudiosink:NONE
 jobs=$(nproc)
 
 bash scripts/setup.sh
 
+# run_tests DIR TIMEOUT: runs every test of a build tree once. Only the tests labelled "load-sensitive"
+# (loopback servers with time-outs) get a second run, one at a time, when they fail; each test that needed
+# it is named, so a flaky test stays in sight.
+run_tests() {
+  local dir=$1 timeout=$2 retried=none
+  ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout "$timeout" -LE load-sensitive
+  if ! ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout "$timeout" -L load-sensitive; then
+    retried=$(cut -d: -f2- "$dir/Testing/Temporary/LastTestsFailed.log" | paste -sd ' ' -)
+    echo "== running again: $retried"
+    ctest --test-dir "$dir" --output-on-failure --timeout "$timeout" --rerun-failed
+  fi
+  echo "== tests that needed their retry: $retried"
+}
+
 echo "== build"
 bash scripts/build.sh normal
-# A test that fails is run once more before the run fails, so that a test disturbed by the machine's load
-# does not stop CI on its own; every failed attempt stays in the log ("Failed" lines) to be looked into.
-retry=(--repeat until-pass:2)
 
 echo "== tests"
-ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300 "${retry[@]}"
+run_tests build 300
 
 if [ -x build/bin/content-check ] && [ -f resources/FirstTest.txt ]; then
   echo "== content"
@@ -26,9 +39,9 @@ fi
 echo "== sanitizer build"
 bash scripts/build.sh asan
 echo "== tests under ASan and UBSan"
-# Leaks are not checked: the system's GUI libraries (D-Bus, fontconfig) keep allocations until exit.
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600 "${retry[@]}"
+# Leaks are checked; tests/support/lsan-suppressions.txt names the system libraries' leaks to look past.
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+run_tests build-asan 600
 
 echo "== fuzzers"
 bash scripts/build.sh fuzz

@@ -1,5 +1,5 @@
+#include "VQSessionManager.h"
 #include "tallyvane/VQAnalyticsCollector.h"
-#include "tallyvane/VQSessionManager.h"
 
 #include <platform/Defaults.h>
 

@@ -1,6 +1,6 @@
 #include "StoreConnection.h"
 
-#include "tallyvane/VQAnalyticsCoreDataManager.h"
+#include "VQAnalyticsCoreDataManager.h"
 
 namespace tallyvane::detail {
 

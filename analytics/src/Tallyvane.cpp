@@ -2,9 +2,9 @@
 
 #include "TallyvaneLog.h"
 
+#include "VQAnalyticsLocation.h"
+#include "VQSessionManager.h"
 #include "tallyvane/VQAnalyticsCollector.h"
-#include "tallyvane/VQAnalyticsLocation.h"
-#include "tallyvane/VQSessionManager.h"
 
 #include <platform/Bundle.h>
 #include <platform/MainQueue.h>

@@ -1,6 +1,6 @@
 #include "tallyvane/UsageReporter.h"
 
-#include "tallyvane/VQAnalyticsCoreDataManager.h"
+#include "VQAnalyticsCoreDataManager.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -2,13 +2,13 @@
 
 #include "TallyvaneLog.h"
 
+#include "VQAnalyticsCoreDataManager.h"
+#include "VQAnalyticsDataAccess.h"
+#include "VQEventBuilder.h"
+#include "VQRuntime.h"
+#include "VQSessionManager.h"
+#include "VQStaticAnalyticsInfo.h"
 #include "tallyvane/Tallyvane.h"
-#include "tallyvane/VQAnalyticsCoreDataManager.h"
-#include "tallyvane/VQAnalyticsDataAccess.h"
-#include "tallyvane/VQEventBuilder.h"
-#include "tallyvane/VQRuntime.h"
-#include "tallyvane/VQSessionManager.h"
-#include "tallyvane/VQStaticAnalyticsInfo.h"
 
 #include <platform/Defaults.h>
 #include <platform/NotificationCenter.h>

@@ -1,4 +1,4 @@
-#include "tallyvane/VQAnalyticsConfig.h"
+#include "VQAnalyticsConfig.h"
 
 #include "TallyvaneLog.h"
 
@@ -37,4 +37,16 @@ void VQAnalyticsConfig::setRequestTimeoutMs(int milliseconds)
 {
     std::lock_guard lock(mutex_);
     timeoutMs_ = milliseconds > 0 ? milliseconds : 30000;
+}
+
+int VQAnalyticsConfig::requestDeadlineMs() const
+{
+    std::lock_guard lock(mutex_);
+    return deadlineMs_;
+}
+
+void VQAnalyticsConfig::setRequestDeadlineMs(int milliseconds)
+{
+    std::lock_guard lock(mutex_);
+    deadlineMs_ = milliseconds > 0 ? milliseconds : 60000;
 }

@@ -1,4 +1,4 @@
-#include "tallyvane/VQAnalyticsCoreDataManager.h"
+#include "VQAnalyticsCoreDataManager.h"
 
 #include "StoreConnection.h"
 #include "TallyvaneLog.h"

@@ -1,9 +1,9 @@
-#include "tallyvane/VQAnalyticsDataAccess.h"
+#include "VQAnalyticsDataAccess.h"
 
 #include "StoreConnection.h"
 #include "TallyvaneLog.h"
 
-#include "tallyvane/VQRuntime.h"
+#include "VQRuntime.h"
 
 using tallyvane::detail::SqlQuery;
 

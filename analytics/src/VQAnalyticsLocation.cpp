@@ -1,4 +1,4 @@
-#include "tallyvane/VQAnalyticsLocation.h"
+#include "VQAnalyticsLocation.h"
 
 #include "TallyvaneLog.h"
 

@@ -1,9 +1,9 @@
-#include "tallyvane/VQEventBuilder.h"
+#include "VQEventBuilder.h"
 
 #include "TallyvaneLog.h"
 
+#include "VQRuntime.h"
 #include "tallyvane/Tallyvane.h"
-#include "tallyvane/VQRuntime.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "tallyvane/VQReachability.h"
+#include "VQReachability.h"
 
 #include <platform/MainQueue.h>
 #include <platform/NotificationCenter.h>

@@ -1,4 +1,4 @@
-#include "tallyvane/VQRuntime.h"
+#include "VQRuntime.h"
 
 #include <platform/MainQueue.h>
 #include <platform/TimerService.h>

@@ -1,15 +1,15 @@
-#include "tallyvane/VQSessionManager.h"
+#include "VQSessionManager.h"
 
 #include "TallyvaneLog.h"
 
+#include "VQAnalyticsDataAccess.h"
+#include "VQReachability.h"
+#include "VQRecords.h"
+#include "VQRuntime.h"
+#include "VQStaticAnalyticsInfo.h"
+#include "VQUploadError.h"
 #include "tallyvane/Tallyvane.h"
 #include "tallyvane/VQAnalyticsCollector.h"
-#include "tallyvane/VQAnalyticsDataAccess.h"
-#include "tallyvane/VQReachability.h"
-#include "tallyvane/VQRecords.h"
-#include "tallyvane/VQRuntime.h"
-#include "tallyvane/VQStaticAnalyticsInfo.h"
-#include "tallyvane/VQUploadError.h"
 
 #include <platform/NotificationCenter.h>
 

@@ -1,12 +1,12 @@
-#include "tallyvane/VQSessionManager.h"
+#include "VQSessionManager.h"
 
 #include "TallyvaneLog.h"
 #include "VQAnalyticsQueue.h"
 
-#include "tallyvane/VQAnalyticsDataAccess.h"
-#include "tallyvane/VQRuntime.h"
-#include "tallyvane/VQSessionRequest.h"
-#include "tallyvane/VQUploadError.h"
+#include "VQAnalyticsDataAccess.h"
+#include "VQRuntime.h"
+#include "VQSessionRequest.h"
+#include "VQUploadError.h"
 
 #include <QHash>
 

@@ -1,12 +1,12 @@
-#include "tallyvane/VQSessionRequest.h"
+#include "VQSessionRequest.h"
 
 #include "TallyvaneLog.h"
 
+#include "VQAnalyticsConfig.h"
+#include "VQAnalyticsDataAccess.h"
+#include "VQRuntime.h"
+#include "VQStaticAnalyticsInfo.h"
 #include "tallyvane/Tallyvane.h"
-#include "tallyvane/VQAnalyticsConfig.h"
-#include "tallyvane/VQAnalyticsDataAccess.h"
-#include "tallyvane/VQRuntime.h"
-#include "tallyvane/VQStaticAnalyticsInfo.h"
 
 #include <QJsonDocument>
 
@@ -59,6 +59,7 @@ VQSessionRequest initSessionRequest(const QByteArray& body, const QString& sessi
     request.url = QUrl(url);
     request.body = body;
     request.timeoutMs = VQAnalyticsConfig::sharedConfig().requestTimeoutMs();
+    request.deadlineMs = VQAnalyticsConfig::sharedConfig().requestDeadlineMs();
     request.headers = {
         {"Cookie", QStringLiteral("sid=%1;uid=%2;").arg(session, VQStaticAnalyticsInfo::deviceUniqueId()).toUtf8()},
         {"VQ-Send-Date", QByteArray::number(VQRuntime::nowMilliseconds())},

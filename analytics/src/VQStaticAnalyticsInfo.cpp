@@ -1,10 +1,10 @@
-#include "tallyvane/VQStaticAnalyticsInfo.h"
+#include "VQStaticAnalyticsInfo.h"
 
 #include "TallyvaneLog.h"
 
-#include "tallyvane/VQAnalyticsLocation.h"
-#include "tallyvane/VQReachability.h"
-#include "tallyvane/VQRuntime.h"
+#include "VQAnalyticsLocation.h"
+#include "VQReachability.h"
+#include "VQRuntime.h"
 
 #include <platform/Bundle.h>
 #include <platform/Defaults.h>

@@ -3,6 +3,7 @@
 #include "TallyvaneLog.h"
 
 #include <platform/NetworkPolicy.h>
+#include <platform/ReplyLimits.h>
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -14,6 +15,8 @@
 
 namespace {
 
+constexpr qint64 kReplyBufferBytes = 64 * 1024;
+
 // The cookies the server set for this URL, apart from the two the library sends itself.
 QByteArray jarCookies(QNetworkAccessManager* network, const QUrl& url)
 {
@@ -24,6 +27,14 @@ QByteArray jarCookies(QNetworkAccessManager* network, const QUrl& url)
         out += cookie.name() + '=' + cookie.value() + ';';
     }
     return out;
+}
+
+// A reply that broke off or never came, whatever status it may have carried: a cut-off body, a closed or
+// refused connection, a time-out, an abort.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+           error == QNetworkReply::ProtocolFailure;
 }
 
 // A method, URL and status only: headers, cookies and bodies never reach the log.
@@ -96,10 +107,24 @@ void VQUploadClient::sendOnThread(const VQSessionRequest& request,
             http.setRawHeader(name, value);
     }
     QNetworkReply* reply = network_->post(http, request.body);
+    // Nothing reads the reply's body: it is dropped as it arrives, however long it is, and the network
+    // thread hands over no more than a small buffer at a time.
+    reply->setReadBufferSize(kReplyBufferBytes);
+    connect(reply, &QNetworkReply::readyRead, this, [reply] { reply->skip(reply->bytesAvailable()); });
+    platform::limitReply(reply, {-1, request.deadlineMs, nullptr});
     connect(reply, &QNetworkReply::finished, this, [reply, request, completion] {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const QString url = reply->url().toString(QUrl::RemoveUserInfo);
+        if (platform::replyCut(reply) == platform::ReplyCut::PastDeadline) {
+            completion(VQUploadError{QStringLiteral("QNetworkReply"), int(QNetworkReply::TimeoutError),
+                                     QStringLiteral("the reply took longer than %1 ms").arg(request.deadlineMs)});
+            return;
+        }
+        if (isTransportError(reply->error())) {
+            completion(VQUploadError{QStringLiteral("QNetworkReply"), int(reply->error()), reply->errorString()});
+            return;
+        }
         if (status.isValid()) {
             const int code = status.toInt();
             if (code == 200) {

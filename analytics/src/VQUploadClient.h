@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tallyvane/VQSessionRequest.h"
+#include "VQSessionRequest.h"
 
 #include <QObject>
 

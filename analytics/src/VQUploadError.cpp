@@ -1,4 +1,4 @@
-#include "tallyvane/VQUploadError.h"
+#include "VQUploadError.h"
 
 #include "tallyvane/Tallyvane.h"
 

@@ -213,6 +213,11 @@ void QtAudioBackend::selectMediaBackend()
 {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    // Without a sound server GStreamer's automatic sink falls through to JACK, whose client library keeps a
+    // lock in shared memory; a process killed while holding it makes every later start hang there. The
+    // sound servers and ALSA are still tried; JACK only when asked for by name.
+    if (qEnvironmentVariableIsEmpty("GST_PLUGIN_FEATURE_RANK"))
+        qputenv("GST_PLUGIN_FEATURE_RANK", "jackaudiosink:NONE");
 }
 
 bool QtAudioBackend::hasOutputDevice()

@@ -175,8 +175,10 @@ TestEngine::Final TestEngine::finish()
         if (!r.recommendLevel.isEmpty())
             QXData::shared().recommendLevel = r.recommendLevel;
     } else {
-        TestResults::updateBestResult(DataCollection::instance().levels, run_.levelName(), run_.numberClass(),
-                                      r.percent);
+        // A new best result goes to disk at once, so a crash or a kill after the results keeps it.
+        DataCollection& store = DataCollection::instance();
+        if (TestResults::updateBestResult(store.levels, run_.levelName(), run_.numberClass(), r.percent))
+            store.save();
     }
     run_.sortAnswerLists();
     final.review = AnswerReview::build(run_, r.placement);

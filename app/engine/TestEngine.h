@@ -88,7 +88,7 @@ public:
     bool skipQuestion();
 
     // The results of the finished run: percentage, texts, recommendation or best result, review lists,
-    // usage messages.
+    // usage messages. A class result that beats the stored one is saved to the defaults file at once.
     Final finish();
 
 private:

@@ -8,6 +8,7 @@
 #include "testscreen/Outlet.h"
 #include "testscreen/PictureButtonCell.h"
 #include "testscreen/Pictures.h"
+#include "testscreen/ResultsPage.h"
 #include "testscreen/SentenceBoard.h"
 #include "testscreen/TestScreenLayout.h"
 
@@ -65,7 +66,7 @@ LevelsTestViewController::LevelsTestViewController(UsageMessageSink& reporter, R
 
     tabView_ = makeOutlet<QStackedWidget>(this, "tabView", QRect(QPoint(0, 0), layout::screen));
     auto* questionPage = new QWidget;
-    auto* resultsPage = new QWidget;
+    auto* resultsPage = new ResultsPage;
     tabView_->addWidget(questionPage);
     tabView_->addWidget(resultsPage);
     buildQuestionPage(questionPage);

@@ -32,6 +32,7 @@ class PageControl;
 class ProgressBar;
 class RLButton;
 class SentenceBoard;
+class ResultsPage;
 
 // The test screen and its results scene: tab 1 of the main content. It draws what the test engine says
 // and hands the learner's answers, skips and restarts to it; the engine decides. Every outlet is a child
@@ -95,7 +96,7 @@ protected:
 
 private:
     void buildQuestionPage(QWidget* page);
-    void buildResultsPage(QWidget* page);
+    void buildResultsPage(ResultsPage* page);
     void setUpTheme();
 
     // What every way of starting a run does once the engine has started it.
@@ -151,6 +152,7 @@ private:
     CellButton* okButtonInput_;
 
     // Results page and the whole screen.
+    ResultsPage* resultsPage_;
     QLabel* percentLabel_;
     QLabel* gradeLabel_;
     QLabel* completedLabel_;
@@ -176,6 +178,8 @@ private:
     // Counts the questions shown, so that a step or a press belongs to the question it was made for.
     quint64 questionSerial_ = 0;
     quint64 pressedSerial_ = 0;
+    // The run whose results were last settled.
+    quint64 finishedRun_ = 0;
     QPointer<Alert> restartSheet_;
 };
 

@@ -2,55 +2,55 @@
 
 #include "testscreen/ChalkLine.h"
 #include "testscreen/Outlet.h"
-#include "testscreen/PictureButtonCell.h"
+#include "testscreen/ResultsPage.h"
 #include "testscreen/TestScreenLayout.h"
 
-#include "controls/CellButton.h"
-#include "controls/ProgressBar.h"
+#include "audio/SoundSystem.h"
 
-#include <QLabel>
+#include "controls/CellButton.h"
+
+#include "state/QXData.h"
+
+#include <platform/NotificationCenter.h>
+
 #include <QStackedWidget>
-#include <QTextEdit>
 
 namespace wm {
 
-namespace {
-
-QTextEdit* reviewList(QWidget* page, const char* name, const QRect& geometry)
+// The results page with its outlets, and the screen's divider lines over it.
+void LevelsTestViewController::buildResultsPage(ResultsPage* page)
 {
-    auto* view = makeOutlet<QTextEdit>(page, name, geometry);
-    view->setReadOnly(true);
-    view->setAcceptRichText(false);
-    view->setFrameShape(QFrame::NoFrame);
-    return view;
-}
-
-}  // namespace
-
-// The results page's outlets, in their places; the results scene fills them.
-void LevelsTestViewController::buildResultsPage(QWidget* page)
-{
-    completedLabel_ = makeOutlet<QLabel>(page, "completedLabel", layout::completedLabel);
-    percentLabel_ = makeOutlet<QLabel>(page, "percentLabel", layout::percentLabel);
-    gradeLabel_ = makeOutlet<QLabel>(page, "gradeLabel", layout::gradeLabel);
-    finalProgresView_ = makeOutlet<ProgressBar>(page, "finalProgresView", layout::finalProgresView);
-    finalProgresView_->setTimerService(timers_);
-    finalResultLevelsLabel_ = makeOutlet<QLabel>(page, "finalResultLevelsLabel", layout::finalResultLevelsLabel);
-    for (QLabel* label : {completedLabel_, percentLabel_, gradeLabel_, finalResultLevelsLabel_})
-        label->setTextFormat(Qt::PlainText);
+    resultsPage_ = page;
+    page->setTimerService(timers_);
+    completedLabel_ = page->completedLabel();
+    percentLabel_ = page->percentLabel();
+    gradeLabel_ = page->gradeLabel();
+    finalProgresView_ = page->finalProgresView();
+    finalResultLevelsLabel_ = page->finalResultLevelsLabel();
+    rightTextView_ = page->rightTextView();
+    wrongTextView_ = page->wrongTextView();
+    nextBtn_ = page->nextBtn();
     horizontalLine_ = makeOutlet<ChalkLine>(page, "horizontalLine", layout::horizontalLine);
     verticalLine_ = makeOutlet<ChalkLine>(page, "verticalLine", layout::verticalLine);
-    rightTextView_ = reviewList(page, "rightTextView", layout::rightTextView);
-    wrongTextView_ = reviewList(page, "wrongTextView", layout::wrongTextView);
-    nextBtn_ = makeOutlet<CellButton>(page, "nextBtn", layout::nextBtn);
-    nextBtn_->setBordered(false);
-    nextBtn_->setCell(new PictureButtonCell);
     connect(nextBtn_, &QAbstractButton::clicked, this, [this] { nextTestAction(nextBtn_); });
 }
 
 void LevelsTestViewController::setFinal()
 {
+    // The results of a run are settled once: its messages go out and its best result is kept once.
+    if (finishedRun_ == engine_.runNumber())
+        return;
+    finishedRun_ = engine_.runNumber();
+
+    QXData::shared().setStateApp(StateApp::final);
+    SoundSystem::Play(QStringLiteral("final"), QStringLiteral("final"));
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("updateIconToolbar"));
     tabView_->setCurrentIndex(1);
+    nextBtn_->show();
+
+    const TestEngine::Final final = engine_.finish();
+    resultsPage_->drawResult(final.result);
+    resultsPage_->writeReview(final.review);
 }
 
 }  // namespace wm

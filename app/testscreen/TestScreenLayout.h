@@ -43,14 +43,14 @@ inline constexpr QRect okButton{0, 0, 120, 44};
 
 // The results page.
 inline constexpr QRect completedLabel{0, 14, 1000, 44};
-inline constexpr QRect percentLabel{60, 70, 200, 56};
-inline constexpr QRect gradeLabel{60, 126, 200, 56};
+inline constexpr QRect percentLabel{60, 62, 200, 80};
+inline constexpr QRect gradeLabel{60, 138, 200, 48};
 inline constexpr QRect finalProgresView{300, 88, 640, 30};
 inline constexpr QRect finalResultLevelsLabel{300, 128, 640, 44};
 inline constexpr QRect horizontalLine{40, 192, 920, 4};
 inline constexpr QRect verticalLine{498, 208, 4, 266};
 inline constexpr QRect rightTextView{40, 208, 440, 266};
 inline constexpr QRect wrongTextView{520, 208, 440, 266};
-inline constexpr QRect nextBtn{440, 488, 120, 44};
+inline constexpr QRect nextBtn{420, 488, 160, 44};
 
 }  // namespace wm::layout

@@ -1,12 +1,12 @@
 // Analytics timings: logEvent on the calling thread (p50 and p99 over 10,000 events), and building the
 // upload request of a 10,000-event session.
+#include "VQAnalyticsConfig.h"
+#include "VQAnalyticsCoreDataManager.h"
+#include "VQAnalyticsDataAccess.h"
+#include "VQEventBuilder.h"
+#include "VQSessionManager.h"
+#include "VQSessionRequest.h"
 #include <tallyvane/Tallyvane.h>
-#include <tallyvane/VQAnalyticsConfig.h>
-#include <tallyvane/VQAnalyticsCoreDataManager.h>
-#include <tallyvane/VQAnalyticsDataAccess.h>
-#include <tallyvane/VQEventBuilder.h>
-#include <tallyvane/VQSessionManager.h>
-#include <tallyvane/VQSessionRequest.h>
 
 #include <benchmark/benchmark.h>
 

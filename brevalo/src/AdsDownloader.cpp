@@ -69,6 +69,8 @@ QString withoutTrailingSlash(QString text)
 // the end of the program (which waits for the thread pool) is not held up by a slow network.
 std::atomic<bool> applicationQuitting{false};
 
+constexpr qint64 kDownloadBufferBytes = 256 * 1024;
+
 void watchForQuit()
 {
     static std::once_flag once;
@@ -148,7 +150,7 @@ void AdsDownloader::downloadJSONWithComplitionBlock(std::function<void()> follow
         return;
     }
 
-    QNetworkReply* task = Network::post(catalogueUrl(), generateRequest());
+    QNetworkReply* task = Network::post(catalogueUrl(), generateRequest(), Network::kMaxReplyBytes, env_.timers);
     if (!task) {
         // The configured endpoint may not be fetched: the same as a request that got no reply.
         QPointer<AdsDownloader> self(this);
@@ -194,7 +196,7 @@ std::optional<QVariantMap> AdsDownloader::getInfoObjectWithConsideringWeightForK
     const QVariantList entries = Catalogue::list(*reply, key);
     if (entries.isEmpty())
         return std::nullopt;
-    return WeightedChoice::pickEntry(entries, env_.random());
+    return WeightedChoice::pickEntry(entries, env_.random);
 }
 
 void AdsDownloader::setNameForBanners()
@@ -253,7 +255,7 @@ void AdsDownloader::applyNames(const QMap<QString, QString>& names)
 void AdsDownloader::lookUpAppName(const QString& link, bool isWeb, NameCallback done)
 {
     const QUrl url = Catalogue::lookupUrl(env_.lookupBaseUrl, Catalogue::idFromMarketLink(link));
-    QNetworkReply* task = url.isValid() ? Network::get(url) : nullptr;
+    QNetworkReply* task = url.isValid() ? Network::get(url, Network::kMaxReplyBytes, env_.timers) : nullptr;
     if (!task) {
         platform::MainQueue::async(
             [isWeb, done = std::move(done)] { done(Catalogue::displayName(std::nullopt, isWeb)); });
@@ -329,7 +331,7 @@ void AdsDownloader::downloadVideo()
     if (!video)
         return;
     const QVariantMap chosen = *entry;
-    videoTask_ = downloadDataToCacheDirectoryFromURL(*video, [this, chosen](const std::optional<QUrl>& videoFile) {
+    const auto videoDone = [this, chosen](const std::optional<QUrl>& videoFile) {
         if (!videoFile)
             return;
         interstitialVideoURL_.clear();
@@ -348,7 +350,8 @@ void AdsDownloader::downloadVideo()
                 cache_.addVideoInfo(chosen);
                 emit videoPrepared(v, *p);
             });
-    });
+    };
+    videoTask_ = downloadDataToCacheDirectoryFromURL(*video, videoDone, Network::kMaxVideoBytes);
 }
 
 QString AdsDownloader::appNameFromMarketLink(const QString& link, bool isWeb)
@@ -387,7 +390,7 @@ QString AdsDownloader::appNameFromMarketLink(const QString& link, bool isWeb)
     return future.get();
 }
 
-QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& url, FileCallback done)
+QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& url, FileCallback done, qint64 maxBytes)
 {
     const QString path = CacheFolder::filePathForUrl(env_.cacheFolder, url);
     if (path.isEmpty()) {
@@ -398,12 +401,15 @@ QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& ur
         done(QUrl::fromLocalFile(path));
         return nullptr;
     }
-    QNetworkReply* task = Network::get(url);
+    QNetworkReply* task = Network::get(url, maxBytes, env_.timers);
     if (!task) {
         done(std::nullopt);
         return nullptr;
     }
-    // Streamed to a temporary file that replaces the target only for a complete 2xx reply with a body.
+    // Read as it arrives, so the network thread need hand over no more than a small buffer at a time.
+    task->setReadBufferSize(kDownloadBufferBytes);
+    // Streamed to a temporary file that replaces the target only for a complete 2xx reply with a body; a
+    // reply cut off (past its byte limit or deadline, or by the network) leaves no file.
     auto file = std::make_shared<QSaveFile>(path);
     struct Progress {
         bool writable = false;
@@ -411,7 +417,7 @@ QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& ur
     };
     auto progress = std::make_shared<Progress>();
     progress->writable = file->open(QIODevice::WriteOnly);
-    auto take = [task, file, progress] {
+    auto take = [task, file, progress, maxBytes] {
         const int status = Network::httpStatus(task);
         const QByteArray chunk = task->readAll();
         if (!progress->writable || status < 200 || status >= 300 || chunk.isEmpty())
@@ -419,6 +425,10 @@ QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& ur
         if (file->write(chunk) != chunk.size())
             progress->writable = false;
         progress->written += chunk.size();
+        if (progress->written > maxBytes) {
+            progress->writable = false;
+            task->abort();
+        }
     };
     connect(task, &QNetworkReply::readyRead, this, take);
     connect(task, &QNetworkReply::finished, this, [task, file, progress, take, path, done = std::move(done)] {

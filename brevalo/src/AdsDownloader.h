@@ -32,6 +32,7 @@ public:
     static constexpr int kBannerNoReplyRetryMs = 2000;
     static constexpr int kVideoNoReplyRetryMs = 500;
     static constexpr int kNamesPendingRetryMs = 500;
+    static constexpr qint64 kMaxPictureBytes = 8 << 20;
 
     // What the client works with; empty members take the defaults of the running program (the library's
     // timers, the system's random numbers, connection test and device id, the cache folder, the
@@ -66,9 +67,11 @@ public:
     [[nodiscard]] QString appNameFromMarketLink(const QString& link, bool isWeb) override;
     void downloadBanner();
     void downloadVideo() override;
-    // Starts the download of `url` into the cache folder; nullptr when nothing was started (the file was
-    // there already, and `done` ran at once, or the URL may not be fetched).
-    QNetworkReply* downloadDataToCacheDirectoryFromURL(const QUrl& url, FileCallback done);
+    // Starts the download of `url` into the cache folder, of at most `maxBytes` (a picture's limit by
+    // default); nullptr when nothing was started (the file was there already, and `done` ran at once, or
+    // the URL may not be fetched).
+    QNetworkReply* downloadDataToCacheDirectoryFromURL(const QUrl& url, FileCallback done,
+                                                       qint64 maxBytes = kMaxPictureBytes);
 
     // Picks the next banner and starts its download, then answers the last banner file that is ready.
     [[nodiscard]] QUrl bannerURL();

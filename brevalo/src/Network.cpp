@@ -1,6 +1,9 @@
 #include "Network.h"
 
+#include "Services.h"
+
 #include <platform/NetworkPolicy.h>
+#include <platform/ReplyLimits.h>
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -18,8 +21,10 @@ QNetworkRequest makeRequest(const QUrl& url)
     return request;
 }
 
-QNetworkReply* watchRedirects(QNetworkReply* reply)
+QNetworkReply* watch(QNetworkReply* reply, qint64 maxBytes, platform::TimerService* timers)
 {
+    platform::limitReply(reply,
+                         {maxBytes, Network::kDeadlineMs, timers ? timers : &Services::current().timerService()});
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
         if (platform::isFetchAllowed(target))
             emit reply->redirectAllowed();
@@ -41,14 +46,14 @@ QNetworkAccessManager& Network::manager()
     return *manager;
 }
 
-QNetworkReply* Network::get(const QUrl& url)
+QNetworkReply* Network::get(const QUrl& url, qint64 maxBytes, platform::TimerService* timers)
 {
     if (!platform::isFetchAllowed(url))
         return nullptr;
-    return watchRedirects(manager().get(makeRequest(url)));
+    return watch(manager().get(makeRequest(url)), maxBytes, timers);
 }
 
-QNetworkReply* Network::post(const QUrl& url, const QByteArray& body)
+QNetworkReply* Network::post(const QUrl& url, const QByteArray& body, qint64 maxBytes, platform::TimerService* timers)
 {
     if (!platform::isFetchAllowed(url))
         return nullptr;
@@ -56,7 +61,7 @@ QNetworkReply* Network::post(const QUrl& url, const QByteArray& body)
     // The same default content type the platform's loader gives a POST with a body.
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setRawHeader(QByteArrayLiteral("Content-Length"), QByteArray::number(body.size()));
-    return watchRedirects(manager().post(request, body));
+    return watch(manager().post(request, body), maxBytes, timers);
 }
 
 int Network::httpStatus(const QNetworkReply* reply)

@@ -194,10 +194,23 @@ void SplashScreenController::setTopInset(double inset)
     layoutView();
 }
 
+bool SplashScreenController::viewsGone() const
+{
+    return !view_;
+}
+
+template <typename Change> void SplashScreenController::forEachRing(Change change)
+{
+    if (viewsGone())
+        return;
+    for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
+        change(*ring);
+}
+
 void SplashScreenController::setIcon(const QImage& icon)
 {
-    if (!view_)
-        return;  // the window took the view with it
+    if (viewsGone())
+        return;
     // A new controller is handed "no icon" when the host set none; the application's icon is then due.
     iconSet_ = !icon.isNull();
     iconImageView_->setImage(icon);
@@ -205,99 +218,84 @@ void SplashScreenController::setIcon(const QImage& icon)
 
 void SplashScreenController::setTextColor(const QColor& color)
 {
-    if (!view_)
-        return;  // the window took the view with it
+    if (viewsGone())
+        return;
     setTextColorOf(lablesView_->textCommentFieldFirst, color);
     setTextColorOf(lablesView_->textCommentFieldSecond, color);
 }
 
 void SplashScreenController::setBackgroundColor(const QColor& color)
 {
-    if (!view_)
-        return;  // the window took the view with it
+    if (viewsGone())
+        return;
     view_->setColor(color);
 }
 
 void SplashScreenController::setBackgroundImage(const QImage& image)
 {
-    if (!view_)
-        return;  // the window took the view with it
+    if (viewsGone())
+        return;
     bgImage_->setImage(image);
 }
 
 void SplashScreenController::setBackgroundImageScaling(unsigned int scaling)
 {
-    if (!view_)
-        return;  // the window took the view with it
+    if (viewsGone())
+        return;
     bgImage_->setImageScaling(scaling);
 }
 
 void SplashScreenController::setTimerTextColor(const QColor& color)
 {
-    if (!view_)
-        return;  // the window took the view with it
+    if (viewsGone())
+        return;
     setTextColorOf(lablesView_->timeLabel, color);
     setTextColorOf(timeVideoLabel_, color);
 }
 
 void SplashScreenController::setTimerBackgroundColor(const QColor& color)
 {
-    if (!view_)
-        return;  // the window took the view with it
-    for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
-        ring->setBackgroundColor(color);
+    forEachRing([&](TimeProgressView& ring) { ring.setBackgroundColor(color); });
 }
 
 void SplashScreenController::setTimerBorderColor(const QColor& color)
 {
-    if (!view_)
-        return;  // the window took the view with it
-    for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
-        ring->setBackgroundProgressColor(color);
+    forEachRing([&](TimeProgressView& ring) { ring.setBackgroundProgressColor(color); });
 }
 
 void SplashScreenController::setTimerProgressColor(const QColor& color)
 {
-    if (!view_)
-        return;  // the window took the view with it
-    for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
-        ring->setProgressColor(color);
+    forEachRing([&](TimeProgressView& ring) { ring.setProgressColor(color); });
 }
 
 void SplashScreenController::setTimerBorderWidth(double width)
 {
-    if (!view_)
-        return;  // the window took the view with it
-    for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
-        ring->setWidthBorder(width);
+    forEachRing([&](TimeProgressView& ring) { ring.setWidthBorder(width); });
 }
 
 void SplashScreenController::setTimerProgressWidth(double width)
 {
-    if (!view_)
-        return;  // the window took the view with it
-    for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
-        ring->setWidthProgress(width);
+    forEachRing([&](TimeProgressView& ring) { ring.setWidthProgress(width); });
 }
 
 void SplashScreenController::setTimerText(const QString& text)
 {
-    if (!view_)
-        return;  // the window took the view with it
+    if (viewsGone())
+        return;
     lablesView_->timeLabel->setText(text);
 }
 
 void SplashScreenController::setVideoTimerText(const QString& text)
 {
-    if (!view_)
-        return;  // the window took the view with it
+    if (viewsGone())
+        return;
     timeVideoLabel_->setText(text);
 }
 
 void SplashScreenController::setMuted(bool muted)
 {
-    if (!view_)
-        return;  // the window took the view with it
+    if (viewsGone())
+        return;
     muted_ = muted;
     soundButton_->setChecked(muted);
     if (player_ && player_->status() != VideoPlayer::Status::Unknown)
@@ -308,9 +306,9 @@ void SplashScreenController::setMuted(bool muted)
 
 void SplashScreenController::swapViewForState(int state)
 {
-    if (!view_)
-        return;  // the window took the view with it
-    if (state < SplashViewStateStart || state > SplashViewStateEnd || !view_)
+    if (viewsGone())
+        return;
+    if (state < SplashViewStateStart || state > SplashViewStateEnd)
         return;
     const bool start = state == SplashViewStateStart;
     const bool video = state == SplashViewStateVideo;
@@ -341,8 +339,8 @@ void SplashScreenController::showStartScreen()
 {
     if (deferredToMainThread(&SplashScreenController::showStartScreen))
         return;
-    if (!view_)
-        return;  // the window took the view with it
+    if (viewsGone())
+        return;
     canShowEnd_ = true;
     // The window keeps its size while the splash covers it; `hide` gives back what was there.
     if (window_) {
@@ -361,8 +359,8 @@ void SplashScreenController::showVideo()
 {
     if (deferredToMainThread(&SplashScreenController::showVideo))
         return;
-    if (!view_)
-        return;  // the window took the view with it
+    if (viewsGone())
+        return;
     canShowEnd_ = false;
     videoEnded_ = false;
     releasePlayer();
@@ -390,8 +388,8 @@ void SplashScreenController::showVideo()
 
 void SplashScreenController::videoDidEnd()
 {
-    if (!view_)
-        return;  // the window took the view with it
+    if (viewsGone())
+        return;
     canShowEnd_ = true;
     videoEnded_ = true;
     if (output_)
@@ -402,8 +400,8 @@ void SplashScreenController::showEndScreen()
 {
     if (deferredToMainThread(&SplashScreenController::showEndScreen))
         return;
-    if (!view_)
-        return;  // the window took the view with it
+    if (viewsGone())
+        return;
     if (canShowEnd_) {
         if (!interstitialUrl_.isEmpty())
             interstitialImage_->setImage(QImage(interstitialUrl_.toLocalFile()));
@@ -426,10 +424,9 @@ void SplashScreenController::hide()
         window_->setMaximumSize(oldMaximumSize_);
     }
     changedWindow_ = false;
-    if (!view_)
+    if (viewsGone())
         return;
-    for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
-        ring->stop();
+    forEachRing([&](TimeProgressView& ring) { ring.stop(); });
     view_->hide();
 }
 
@@ -456,32 +453,26 @@ void SplashScreenController::releasePlayer()
 
 void SplashScreenController::startTimerViewFromSec(int fromSec, int endSec)
 {
-    if (!view_)
-        return;  // the window took the view with it
+    if (viewsGone())
+        return;
     lablesView_->timeProgressView->startTimerFromSec(float(fromSec), float(endSec));
 }
 
 void SplashScreenController::startVideoTimerViewFromSec(int fromSec, int endSec)
 {
-    if (!view_)
-        return;  // the window took the view with it
+    if (viewsGone())
+        return;
     videoProgressView_->startTimerFromSec(float(fromSec), float(endSec));
 }
 
 void SplashScreenController::pauseShow()
 {
-    if (!view_)
-        return;  // the window took the view with it
-    for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
-        ring->stop();
+    forEachRing([&](TimeProgressView& ring) { ring.stop(); });
 }
 
 void SplashScreenController::continueShow()
 {
-    if (!view_)
-        return;  // the window took the view with it
-    for (TimeProgressView* ring : {lablesView_->timeProgressView, videoProgressView_})
-        ring->complite();
+    forEachRing([&](TimeProgressView& ring) { ring.complite(); });
 }
 
 void SplashScreenController::pauseShowVideo()
@@ -515,8 +506,8 @@ void SplashScreenController::soundOnOff(bool muted)
 
 void SplashScreenController::goToURLForBanner()
 {
-    if (!view_)
-        return;  // the window took the view with it
+    if (viewsGone())
+        return;
     const bool counts =
         !splashScreenPlayerView_->isHidden() || !interstitialImage_->isHidden() || !closeButton_->isHidden();
     if (counts && output_)

@@ -92,6 +92,10 @@ protected:
 private:
     // Called off the main thread, sends the step there instead and answers true.
     bool deferredToMainThread(void (SplashScreenController::*step)());
+    // The window deletes the splash view and its children with itself; from then on every call does nothing.
+    [[nodiscard]] bool viewsGone() const;
+    // Applies a change to both countdown rings (the start screen's and the video's) while the views live.
+    template <typename Change> void forEachRing(Change change);
     void placeView();
     void layoutView();
     void closeSplashScreen();

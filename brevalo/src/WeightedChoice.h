@@ -13,8 +13,10 @@ using RandomSource = std::function<quint32()>;
 RandomSource systemRandom();
 
 // The weighted draw over catalogue entries. Each usable weight is rounded once (halves away from zero)
-// and owns the range of numbers that follows the earlier entries' ranges; a random number modulo the
-// sum of the rounded weights chooses the entry whose range holds it.
+// and owns the range of numbers that follows the earlier entries' ranges; a random number below the
+// sum of the rounded weights chooses the entry whose range holds it. For a sum that fits 32 bits it is
+// one 32-bit number modulo the sum; for a larger sum, two make a 64-bit number, drawn again while it
+// falls in the uneven remainder.
 class WeightedChoice {
 public:
     // A weight that takes part in the draw: a finite number above 0 given as a number or as text that
@@ -22,10 +24,11 @@ public:
     [[nodiscard]] static std::optional<double> usableWeight(const QVariant& value);
 
     // The index of the chosen weight, or none when no weight takes part or they round to a total of 0.
-    [[nodiscard]] static std::optional<int> pick(const std::vector<std::optional<double>>& weights, quint32 random);
+    [[nodiscard]] static std::optional<int> pick(const std::vector<std::optional<double>>& weights,
+                                                 const RandomSource& random);
 
     // The chosen entry of a list of entries (maps with "weight"), or none.
-    [[nodiscard]] static std::optional<QVariantMap> pickEntry(const QVariantList& entries, quint32 random);
+    [[nodiscard]] static std::optional<QVariantMap> pickEntry(const QVariantList& entries, const RandomSource& random);
 };
 
 }  // namespace brevalo

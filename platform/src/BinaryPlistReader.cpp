@@ -52,6 +52,15 @@ private:
         return v;
     }
 
+    // Counts `n` more bytes of text or data against the limit.
+    bool spend(quint64 n)
+    {
+        if (n > quint64(limits_.maxValueBytes) - quint64(valueBytes_))
+            return false;
+        valueBytes_ += qint64(n);
+        return true;
+    }
+
     // The object data must end before the offset table.
     bool inBody(quint64 pos, quint64 len) const { return pos <= tableOffset_ && len <= tableOffset_ - pos; }
 
@@ -155,19 +164,19 @@ private:
         }
         case 0x40: {
             const auto n = length(pos, marker);
-            if (!n || !inBody(pos, *n))
+            if (!n || !inBody(pos, *n) || !spend(*n))
                 return std::nullopt;
             return QVariant(QByteArray(reinterpret_cast<const char*>(data_ + pos), qsizetype(*n)));
         }
         case 0x50: {
             const auto n = length(pos, marker);
-            if (!n || !inBody(pos, *n))
+            if (!n || !inBody(pos, *n) || !spend(*n * 2))
                 return std::nullopt;
             return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(data_ + pos), qsizetype(*n)));
         }
         case 0x60: {
             const auto n = length(pos, marker);
-            if (!n || *n > size_ / 2 || !inBody(pos, *n * 2))
+            if (!n || *n > size_ / 2 || !inBody(pos, *n * 2) || !spend(*n * 2))
                 return std::nullopt;
             QString s(qsizetype(*n), Qt::Uninitialized);
             for (quint64 i = 0; i < *n; ++i)
@@ -176,7 +185,7 @@ private:
         }
         case 0x70: {  // UTF-8 string (newer writers)
             const auto n = length(pos, marker);
-            if (!n || !inBody(pos, *n))
+            if (!n || !inBody(pos, *n) || !spend(*n * 2))
                 return std::nullopt;
             return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(data_ + pos), qsizetype(*n)));
         }
@@ -249,6 +258,7 @@ private:
     quint64 tableOffset_ = 0;
     std::vector<bool> onStack_;
     qint64 visits_ = 0;
+    qint64 valueBytes_ = 0;
 };
 
 }  // namespace

@@ -1,53 +1,31 @@
 #include "platform/Defaults.h"
 
+#include "BinaryPlistReader.h"
 #include "platform/PlistValue.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace platform {
 
 namespace {
 
-bool readPlist(QIODevice& device, QSettings::SettingsMap& map)
-{
-    const QByteArray bytes = device.readAll();
-    if (bytes.isEmpty())
-        return true;
-    const auto value = plist::parseBinary(bytes);
-    if (!value || value->metaType().id() != QMetaType::QVariantMap) {
-        qWarning("Defaults: the settings file is not a readable property list; starting empty");
-        return true;
-    }
-    const QVariantMap root = value->toMap();
-    for (auto it = root.begin(); it != root.end(); ++it)
-        map.insert(it.key(), it.value());
-    return true;
-}
-
-bool writePlist(QIODevice& device, const QSettings::SettingsMap& map)
-{
-    QVariantMap root;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        root.insert(it.key(), it.value());
-    const QByteArray bytes = plist::toBinary(root);
-    if (bytes.isEmpty())
-        return false;
-    return device.write(bytes) == bytes.size();
-}
-
-QSettings::Format plistFormat()
-{
-    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("plist"), readPlist, writePlist);
-    return format;
-}
+// The settings file is small; anything larger, or that decodes into more text and data than this, is
+// treated as damaged.
+constexpr qsizetype kMaxFileBytes = 8 << 20;
+constexpr qint64 kMaxValueBytes = 8 << 20;
 
 bool isNumber(const QVariant& v)
 {
@@ -110,57 +88,170 @@ Defaults& Defaults::standard()
 Defaults::Defaults(const QString& filePath) : path_(filePath)
 {
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    settings_ = std::make_unique<QSettings>(path_, plistFormat());
-    settings_->setFallbacksEnabled(false);
     // Deferred saves run on the event loop of the GUI thread, whoever created the store.
-    if (auto* app = QCoreApplication::instance(); app && settings_->thread() != app->thread())
-        settings_->moveToThread(app->thread());
+    if (auto* app = QCoreApplication::instance()) {
+        saver_ = std::make_unique<QObject>();
+        if (app->thread() != QThread::currentThread())
+            saver_->moveToThread(app->thread());
+    }
+    QMutexLocker lock(&mutex_);
+    readFileLocked();
 }
 
 Defaults::~Defaults()
 {
-    QMutexLocker lock(&mutex_);
-    settings_->sync();
+    {
+        QMutexLocker lock(&mutex_);
+        synchronizeLocked();
+    }
+    if (saver_ && saver_->thread() != QThread::currentThread())
+        saver_.release()->deleteLater();
 }
 
 std::optional<QVariant> Defaults::object(const QString& key) const
 {
     QMutexLocker lock(&mutex_);
-    const QVariant v = settings_->value(key);
-    if (!v.isValid())
+    const auto it = values_.constFind(key);
+    if (it == values_.constEnd())
         return std::nullopt;
-    return v;
+    return it.value();
 }
 
 void Defaults::set(const QString& key, const QVariant& value)
 {
     QMutexLocker lock(&mutex_);
     if (!value.isValid())
-        settings_->remove(key);
+        values_.remove(key);
     else
-        settings_->setValue(key, value);
+        values_.insert(key, value);
+    changed_.insert(key);
+    scheduleSaveLocked();
 }
 
 void Defaults::remove(const QString& key)
 {
     QMutexLocker lock(&mutex_);
-    settings_->remove(key);
+    values_.remove(key);
+    changed_.insert(key);
+    scheduleSaveLocked();
 }
 
 QVariantMap Defaults::dictionaryRepresentation() const
 {
     QMutexLocker lock(&mutex_);
-    QVariantMap out;
-    for (const QString& key : settings_->allKeys())
-        out.insert(key, settings_->value(key));
-    return out;
+    return values_;
 }
 
 bool Defaults::synchronize()
 {
     QMutexLocker lock(&mutex_);
-    settings_->sync();
-    return settings_->status() == QSettings::NoError;
+    return synchronizeLocked();
+}
+
+bool Defaults::synchronizeLocked()
+{
+    savePending_ = false;
+    readFileLocked();
+    if (changed_.isEmpty())
+        return true;
+    return writeFileLocked();
+}
+
+void Defaults::scheduleSaveLocked()
+{
+    if (savePending_ || !saver_)
+        return;
+    savePending_ = true;
+    QMetaObject::invokeMethod(
+        saver_.get(), [this] { synchronize(); }, Qt::QueuedConnection);
+}
+
+// Reads what is on disk and lays the changes not yet saved over it. A file that cannot be read is moved
+// aside before anything can be written over it; one that cannot even be opened is left alone and kept
+// from being written.
+void Defaults::readFileLocked()
+{
+    keepOffReason_.clear();
+    const QFileInfo info(path_);
+    if (!info.exists() || info.isDir())
+        return;  // nothing yet, or a folder in its place (saves fail and say so)
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) {
+        keepOffReason_ = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+        return;
+    }
+    const auto value = readSettings(file.read(kMaxFileBytes + 1));
+    file.close();
+    if (value) {
+        QVariantMap onDisk = *value;
+        for (const QString& key : std::as_const(changed_)) {
+            const auto it = values_.constFind(key);
+            if (it == values_.constEnd())
+                onDisk.remove(key);
+            else
+                onDisk.insert(key, it.value());
+        }
+        values_ = onDisk;
+        return;
+    }
+    // Keep what is in memory (read while the file was sound) and put the file aside. A symbolic link is
+    // moved itself; its target is never written.
+    const QString aside = path_ + QStringLiteral(".damaged-") +
+                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
+    if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(aside).constData()) == 0) {
+        qWarning().noquote()
+            << QStringLiteral("Defaults: the settings file %1 could not be read; it was moved to %2").arg(path_, aside);
+        return;
+    }
+    const QString reason = qt_error_string(errno);
+    keepOffReason_ = QStringLiteral("it could not be read nor moved aside (%1)").arg(reason);
+    qWarning().noquote()
+        << QStringLiteral("Defaults: the settings file %1 could not be read nor moved to %2 (%3); it is left as it is")
+               .arg(path_, aside, reason);
+}
+
+bool Defaults::writeFileLocked()
+{
+    if (!keepOffReason_.isEmpty()) {
+        reportSaveFailure(keepOffReason_);
+        return false;
+    }
+    const QByteArray bytes = plist::toBinary(values_);
+    if (bytes.isEmpty()) {
+        reportSaveFailure(QStringLiteral("a value cannot be stored in a property list"));
+        return false;
+    }
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        reportSaveFailure(file.errorString());
+        return false;
+    }
+    changed_.clear();
+    return true;
+}
+
+void Defaults::reportSaveFailure(const QString& reason) const
+{
+    qWarning().noquote() << QStringLiteral("Defaults: could not save the settings file %1: %2").arg(path_, reason);
+}
+
+std::optional<QVariantMap> Defaults::readSettings(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QVariantMap();
+    if (bytes.size() > kMaxFileBytes)
+        return std::nullopt;
+    std::optional<QVariant> value;
+    if (bytes.startsWith("bplist00")) {
+        plist::ReadLimits limits;
+        limits.maxValueBytes = kMaxValueBytes;
+        value = plist::readBinary(bytes, limits);
+    } else {
+        value = plist::parse(bytes, kMaxFileBytes);
+    }
+    if (!value || value->metaType().id() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return value->toMap();
 }
 
 bool Defaults::toBool(const std::optional<QVariant>& value)

@@ -57,15 +57,16 @@ public:
     std::optional<QVariant> object(const QVariant& ref, int depth)
     {
         const auto uid = asUid(ref);
-        if (!uid || *uid >= quint64(objects_.size()))
+        const QVariant* found = uid ? at(*uid) : nullptr;
+        if (!found)
             return std::nullopt;
         if (++visits_ > limits_.maxVisits || depth > limits_.maxDepth)
             return std::nullopt;
-        const QVariant& obj = objects_.at(qsizetype(*uid));
+        const QVariant& obj = *found;
         if (*uid == 0)
             return QVariant();  // "$null"
         if (isScalar(obj))
-            return obj;
+            return spend(obj) ? std::optional<QVariant>(obj) : std::nullopt;
         if (obj.metaType().id() != QMetaType::QVariantMap)
             return std::nullopt;
         if (onStack_[*uid])
@@ -77,12 +78,36 @@ public:
     }
 
 private:
+    // The object a UID names; null when the UID is out of range.
+    const QVariant* at(quint64 uid) const
+    {
+        if (uid >= quint64(objects_.size()))
+            return nullptr;
+        return &objects_[qsizetype(uid)];
+    }
+
+    // Counts the bytes a decoded text or data value holds; false past the limit. Shared values count at
+    // every reference, as whoever uses the decoded value will copy them.
+    bool spend(const QVariant& v)
+    {
+        qint64 n = 0;
+        if (v.metaType().id() == QMetaType::QString)
+            n = v.toString().size() * 2;
+        else if (v.metaType().id() == QMetaType::QByteArray)
+            n = v.toByteArray().size();
+        if (n > limits_.maxValueBytes - valueBytes_)
+            return false;
+        valueBytes_ += n;
+        return true;
+    }
+
     std::optional<QString> className(const QVariantMap& obj) const
     {
         const auto cls = asUid(obj.value(QStringLiteral("$class")));
-        if (!cls || *cls == 0 || *cls >= quint64(objects_.size()))
+        const QVariant* found = cls && *cls != 0 ? at(*cls) : nullptr;
+        if (!found)
             return std::nullopt;
-        const QVariant& c = objects_.at(qsizetype(*cls));
+        const QVariant& c = *found;
         if (c.metaType().id() != QMetaType::QVariantMap)
             return std::nullopt;
         const QVariant name = c.toMap().value(QStringLiteral("$classname"));
@@ -132,13 +157,13 @@ private:
         }
         if (*cls == u"NSString" || *cls == u"NSMutableString") {
             const QVariant s = obj.value(QStringLiteral("NS.string"));
-            if (s.metaType().id() != QMetaType::QString)
+            if (s.metaType().id() != QMetaType::QString || !spend(s))
                 return std::nullopt;
             return s;
         }
         if (*cls == u"NSData" || *cls == u"NSMutableData") {
             const QVariant d = obj.value(QStringLiteral("NS.data"));
-            if (d.metaType().id() != QMetaType::QByteArray)
+            if (d.metaType().id() != QMetaType::QByteArray || !spend(d))
                 return std::nullopt;
             return d;
         }
@@ -160,6 +185,7 @@ private:
     const KeyedArchive::Limits& limits_;
     std::vector<bool> onStack_;
     int visits_ = 0;
+    qint64 valueBytes_ = 0;
 };
 
 class Encoder {
@@ -275,6 +301,7 @@ std::optional<QVariant> KeyedArchive::decode(const QByteArray& data, const Limit
     readLimits.maxDepth = kArchiveNesting;
     readLimits.maxObjects = qint64(limits.maxObjects) * 8;  // each archived object takes a few plist objects
     readLimits.maxVisits = limits.maxVisits;
+    readLimits.maxValueBytes = limits.maxValueBytes;
     const auto archive = plist::readBinary(data, readLimits);
     if (!archive || archive->metaType().id() != QMetaType::QVariantMap)
         return std::nullopt;

@@ -2,11 +2,11 @@
 
 #include "AnalyticsTestSupport.h"
 
+#include "VQAnalyticsConfig.h"
+#include "VQRuntime.h"
+#include "VQSessionManager.h"
 #include <platform/TimerService.h>
 #include <tallyvane/Tallyvane.h>
-#include <tallyvane/VQAnalyticsConfig.h>
-#include <tallyvane/VQRuntime.h>
-#include <tallyvane/VQSessionManager.h>
 
 #include <gtest/gtest.h>
 

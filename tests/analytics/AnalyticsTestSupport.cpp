@@ -2,9 +2,9 @@
 
 #include "support/TestEnv.h"
 
+#include "VQAnalyticsCoreDataManager.h"
 #include <platform/Bundle.h>
 #include <platform/PlistValue.h>
-#include <tallyvane/VQAnalyticsCoreDataManager.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

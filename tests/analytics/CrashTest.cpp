@@ -2,10 +2,10 @@
 
 #include "support/TestEnv.h"
 
+#include "VQAnalyticsDataAccess.h"
 #include <platform/Defaults.h>
 #include <tallyvane/UsageReporter.h>
 #include <tallyvane/VQAnalyticsCollector.h>
-#include <tallyvane/VQAnalyticsDataAccess.h>
 
 #include <QDir>
 #include <QFile>

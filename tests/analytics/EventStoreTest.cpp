@@ -2,10 +2,10 @@
 
 #include "support/TestEnv.h"
 
-#include <tallyvane/VQAnalyticsCoreDataManager.h>
-#include <tallyvane/VQAnalyticsDataAccess.h>
-#include <tallyvane/VQEventBuilder.h>
-#include <tallyvane/VQRuntime.h>
+#include "VQAnalyticsCoreDataManager.h"
+#include "VQAnalyticsDataAccess.h"
+#include "VQEventBuilder.h"
+#include "VQRuntime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "AnalyticsFixture.h"
 
-#include <tallyvane/VQAnalyticsCoreDataManager.h>
+#include "VQAnalyticsCoreDataManager.h"
 
 #include "support/TestEnv.h"
 

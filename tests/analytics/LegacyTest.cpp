@@ -1,8 +1,8 @@
 #include "AnalyticsFixture.h"
 
+#include "VQAnalyticsCoreDataManager.h"
 #include <tallyvane/KQLegacy.h>
 #include <tallyvane/TallyvaneBridge.h>
-#include <tallyvane/VQAnalyticsCoreDataManager.h>
 
 #include <QJsonDocument>
 

@@ -1,9 +1,9 @@
 #include "AnalyticsFixture.h"
 
+#include "VQAnalyticsDataAccess.h"
+#include "VQStaticAnalyticsInfo.h"
 #include <platform/NotificationCenter.h>
 #include <tallyvane/VQAnalyticsCollector.h>
-#include <tallyvane/VQAnalyticsDataAccess.h>
-#include <tallyvane/VQStaticAnalyticsInfo.h>
 
 #include <QGuiApplication>
 #include <QJsonDocument>

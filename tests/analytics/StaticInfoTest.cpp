@@ -2,10 +2,10 @@
 
 #include "support/TestEnv.h"
 
+#include "VQAnalyticsLocation.h"
+#include "VQReachability.h"
+#include "VQStaticAnalyticsInfo.h"
 #include <platform/Defaults.h>
-#include <tallyvane/VQAnalyticsLocation.h>
-#include <tallyvane/VQReachability.h>
-#include <tallyvane/VQStaticAnalyticsInfo.h>
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "LoopbackHttpServer.h"
 #include "support/TestEnv.h"
 
+#include "VQAnalyticsConfig.h"
+#include "VQAnalyticsDataAccess.h"
+#include "VQEventBuilder.h"
+#include "VQSessionRequest.h"
+#include "VQStaticAnalyticsInfo.h"
 #include <tallyvane/VQAnalyticsCollector.h>
-#include <tallyvane/VQAnalyticsConfig.h>
-#include <tallyvane/VQAnalyticsDataAccess.h>
-#include <tallyvane/VQEventBuilder.h>
-#include <tallyvane/VQSessionRequest.h>
-#include <tallyvane/VQStaticAnalyticsInfo.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QSemaphore>
 #include <QSignalSpy>
+
+#include <sys/resource.h>
 
 #include <csignal>
 
@@ -65,6 +67,13 @@ QStringList normalized(const QStringList& bodies)
     return out;
 }
 
+qint64 peakMemoryBytes()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
 bool isGone(const QString& session)
 {
     return scalar(QStringLiteral("SELECT COUNT(*) FROM VQSSID WHERE name = '%1'").arg(session)) == 0 &&
@@ -80,6 +89,7 @@ protected:
         AnalyticsFixture::SetUp();
         VQAnalyticsConfig::sharedConfig().setUrl(server.url("/stat/4").toString());
         VQAnalyticsConfig::sharedConfig().setRequestTimeoutMs(300);
+        VQAnalyticsConfig::sharedConfig().setRequestDeadlineMs(1500);
     }
 
     // A launch that is not the first after the install, so the first resend pass runs at the start.
@@ -193,6 +203,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  false, 60},
                       OutcomeRow{"dropped", [](const auto&) { return Reply::drop(); }, false, 60},
+                      // A 200 whose body stops before its announced length was not delivered.
+                      OutcomeRow{"cutOff200", [](const auto&) { return Reply::cutOff("{\"ok\":", 100); }, false, 60},
+                      // A byte every 100 ms never lets the 300 ms idle time-out fire; the deadline does.
+                      OutcomeRow{"trickle",
+                                 [](const auto&) {
+                                     return Reply::streamed([](qint64) { return QByteArray(" "); }, 100, false);
+                                 },
+                                 false, 60},
                       OutcomeRow{"timeout", [](const auto&) { return Reply::hang(); }, false, 60}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -416,4 +434,22 @@ TEST_F(UploadTest, AProcessKilledDuringTheUploadSendsTheSessionAtItsNextStart)
     EXPECT_EQ(server.requests()[1].header("Cookie").left(41), ("sid=" + session + ";").toUtf8());
     EXPECT_EQ(arrayOf(server.requests()[1].body), normalized(stored));
     EXPECT_TRUE(waitUntil([&] { return isGone(session); }));
+}
+
+// A reply of 1 GB is read and dropped as it arrives: the upload counts, and memory does not grow with it.
+TEST_F(UploadTest, AHugeReplyIsDrainedNotKept)
+{
+    VQAnalyticsConfig::sharedConfig().setRequestDeadlineMs(60000);
+    VQAnalyticsConfig::sharedConfig().setRequestTimeoutMs(30000);
+    seedSession("B0000000-0000-4000-8000-00000000000B", VQSessionStatusDone, 2);
+    constexpr qint64 kGigabyte = qint64(1) << 30;
+    server.setHandler([](const auto&) {
+        return Reply::streamed(
+            [](qint64 sent) { return sent < kGigabyte ? QByteArray(256 * 1024, 'z') : QByteArray(); }, 0, false);
+    });
+    const qint64 before = peakMemoryBytes();
+    startLaterLaunch();
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_TRUE(waitUntil([] { return isGone("B0000000-0000-4000-8000-00000000000B"); }, 60000));
+    EXPECT_LT(peakMemoryBytes() - before, 100LL << 20);
 }

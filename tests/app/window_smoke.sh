@@ -9,8 +9,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
 unset QT_QPA_PLATFORM
-# The program links no test main; its sanitizer build must not report the system libraries' leaks.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+# The program links no test main: in a sanitizer build, the test suite's suppression list tells the leak
+# checker which system libraries' leaks to look past.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/../support" && pwd)/lsan-suppressions.txt}
 
 inner=$work/inner.sh
 cat >"$inner" <<INNER

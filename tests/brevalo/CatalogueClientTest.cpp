@@ -1,5 +1,6 @@
 #include "AdsCacheInfoStorage.h"
 #include "AdsDownloader.h"
+#include "Network.h"
 #include "support/CatalogueWorld.h"
 
 #include <platform/Bundle.h>
@@ -8,11 +9,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QTimer>
 
 #include "TestEnv.h"
+
+#include <sys/resource.h>
 
 #include <atomic>
 
@@ -374,4 +379,98 @@ TEST(CatalogueClient, QuittingDoesNotWaitForAHangingLookUp)
     const testenv::ChildResult child = testenv::runChild(QStringLiteral("quitDuringAHangingLookUp"), {}, 20000);
     EXPECT_FALSE(child.crashed) << "the child was still waiting when it was stopped";
     EXPECT_EQ(child.exitCode, 0) << child.err.toStdString();
+}
+
+namespace {
+
+qint64 peakMemoryBytes()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+// Pieces of 64 KiB for ever.
+QByteArray endless(qint64)
+{
+    return QByteArray(64 * 1024, 'z');
+}
+
+}  // namespace
+
+// A catalogue reply that never ends (chunked, or one byte a second) fails at its byte limit or its
+// deadline; the next request to a sound server gets the catalogue.
+TEST(CatalogueClient, AnEndlessOrTricklingCatalogueReplyFailsAndTheNextRequestWorks)
+{
+    struct Row {
+        const char* name;
+        Reply reply;
+        qint64 advanceMs;  // on the virtual clock, once the reply is flowing
+    };
+    const std::vector<Row> rows = {
+        {"endless chunked reply", Reply::streamed(endless, 0, true), 0},
+        {"one byte a second", Reply::streamed([](qint64) { return QByteArray("{"); }, 1000, false),
+         brevalo::Network::kDeadlineMs},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CatalogueWorld world;
+        world.catalogueReply = row.reply;
+        const qint64 before = peakMemoryBytes();
+        auto client = world.makeClient();
+        QSignalSpy finished(client.get(), &AdsDownloader::catalogueFinished);
+        ASSERT_TRUE(world.server.waitForRequests(1));
+        adstest::spinFor(200);
+        EXPECT_EQ(finished.size(), row.advanceMs ? 0 : 1) << "a trickle fails at its deadline only";
+        world.clock.advance(row.advanceMs);
+        ASSERT_TRUE(waitForCatalogue(*client, finished));
+        EXPECT_FALSE(finished.first().first().toBool());
+        EXPECT_FALSE(client->replyJSON().has_value());
+        EXPECT_LT(peakMemoryBytes() - before, 100LL << 20);
+
+        world.catalogueReply.reset();
+        client->downloadJSONWithComplitionBlock();
+        ASSERT_TRUE(waitForCatalogue(*client, finished, 2));
+        EXPECT_TRUE(finished.last().first().toBool());
+    }
+}
+
+// A video that never ends is cut at its limit and leaves no file, not even a partial one.
+TEST(CatalogueClient, AnEndlessDownloadFailsAtItsLimitAndLeavesNoFile)
+{
+    CatalogueWorld world;
+    auto client = readyClient(world);
+    world.server.enqueue(Reply::streamed(endless, 0, false));
+    const qint64 before = peakMemoryBytes();
+    std::optional<std::optional<QUrl>> result;
+    client->downloadDataToCacheDirectoryFromURL(
+        world.server.url("/media/endless.mp4"), [&result](const std::optional<QUrl>& file) { result = file; },
+        brevalo::Network::kMaxVideoBytes);
+    ASSERT_TRUE(adstest::spinUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(result->has_value());
+    EXPECT_EQ(QDir(world.cacheDir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    EXPECT_LT(peakMemoryBytes() - before, 100LL << 20);
+}
+
+// A redirect to plain http on another host is never followed. The network manager's proxy is the
+// loopback server, so a followed redirect would reach it as a request for the other host.
+TEST(CatalogueClient, ARedirectToPlainHttpOnAnotherHostIsNotFollowed)
+{
+    LoopbackHttpServer server;
+    server.setHandler([&server](const LoopbackHttpServer::Request& request) {
+        if (request.target.endsWith("/start"))
+            return Reply::redirect(302, QByteArray("http://far.example:") + QByteArray::number(server.port()) + "/x");
+        return Reply::ok("followed");
+    });
+    brevalo::Network::manager().setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", server.port()));
+    QNetworkReply* reply = brevalo::Network::get(server.url("/start"));
+    ASSERT_NE(reply, nullptr);
+    ASSERT_TRUE(adstest::spinUntil([reply] { return reply->isFinished(); }));
+    EXPECT_FALSE(brevalo::Network::succeeded(reply));
+    adstest::spinFor(100);
+    for (const auto& request : server.requests())
+        EXPECT_FALSE(request.target.contains("far.example")) << request.target.constData();
+    EXPECT_EQ(server.requestCount(), 1);
+    brevalo::Network::manager().setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    reply->deleteLater();
 }

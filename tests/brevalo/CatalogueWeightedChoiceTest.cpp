@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
 #include <cmath>
 #include <limits>
 
@@ -15,6 +17,12 @@ QVariantMap entry(const QVariant& weight, const QString& name)
     if (weight.isValid())
         map.insert(QStringLiteral("weight"), weight);
     return map;
+}
+
+// A source that always answers `r`.
+brevalo::RandomSource fixed(quint32 r)
+{
+    return [r] { return r; };
 }
 
 }  // namespace
@@ -49,7 +57,7 @@ TEST(WeightedChoice, WholeWeightsOwnConsecutiveRanges)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(WeightedChoice::pick(row.weights, row.random), row.expected);
+        EXPECT_EQ(WeightedChoice::pick(row.weights, fixed(row.random)), row.expected);
     }
 }
 
@@ -86,7 +94,7 @@ TEST(WeightedChoice, EntriesWithoutWeightAreNeverChosen)
                                   QVariant(QStringLiteral("junk"))};
     std::map<QString, int> seen;
     for (quint32 r = 0; r < 40; ++r) {
-        const auto chosen = WeightedChoice::pickEntry(entries, r);
+        const auto chosen = WeightedChoice::pickEntry(entries, fixed(r));
         ASSERT_TRUE(chosen.has_value());
         ++seen[chosen->value(QStringLiteral("market_url")).toString()];
     }
@@ -99,5 +107,27 @@ TEST(WeightedChoice, AllZeroWeightsChooseNothing)
 {
     const QVariantList entries = {entry(0, QStringLiteral("a")), entry(QStringLiteral("0"), QStringLiteral("b"))};
     for (quint32 r : {0u, 1u, 99u})
-        EXPECT_FALSE(WeightedChoice::pickEntry(entries, r).has_value());
+        EXPECT_FALSE(WeightedChoice::pickEntry(entries, fixed(r)).has_value());
+}
+
+// Weights above 2^32 are reached: two of 5e9 are each chosen about half the time on a seeded source.
+TEST(WeightedChoice, WeightsAbove32BitsAreEachReached)
+{
+    QRandomGenerator seeded(25);
+    const brevalo::RandomSource random = [&seeded] { return seeded.generate(); };
+    int first = 0;
+    constexpr int kDraws = 10'000;
+    for (int i = 0; i < kDraws; ++i)
+        first += WeightedChoice::pick({5e9, 5e9}, random) == 0 ? 1 : 0;
+    EXPECT_GT(first, kDraws * 45 / 100);
+    EXPECT_LT(first, kDraws * 55 / 100);
+    // The second range starts at 5e9: a draw of exactly that picks it.
+    const quint64 start = 5'000'000'000ULL;
+    std::vector<quint32> script{quint32(start >> 32), quint32(start)};
+    const brevalo::RandomSource scripted = [&script] {
+        const quint32 r = script.front();
+        script.erase(script.begin());
+        return r;
+    };
+    EXPECT_EQ(WeightedChoice::pick({5e9, 5e9}, scripted), 1);
 }

@@ -1,6 +1,8 @@
 #include "ContentFixture.h"
 
 #include <platform/Bundle.h>
+#include <platform/Defaults.h>
+#include <platform/KeyedArchive.h>
 
 #include <QDir>
 #include <QFile>
@@ -51,4 +53,16 @@ QString typedLine(const QString& key, const QString& question, const QString& ex
 QString sentenceLine(const QString& key, const QString& question, const QString& words, const QString& expected)
 {
     return fields({key, question, words, expected});
+}
+
+std::optional<float> storedBest(const QString& mode, qint64 numberClass)
+{
+    platform::Defaults file(platform::Defaults::standard().filePath());
+    const auto archive = file.object(QStringLiteral("levels"));
+    if (!archive)
+        return std::nullopt;
+    const auto levels = platform::KeyedArchive::decode(archive->toByteArray());
+    if (!levels)
+        return std::nullopt;
+    return levels->toMap()[mode].toList().value(int(numberClass) - 1).toFloat();
 }

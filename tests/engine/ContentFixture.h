@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
+
 using namespace wm;
 
 // A bundle of its own for one test: a temporary folder with a Resources folder, made the main bundle.
@@ -55,3 +57,7 @@ QString choiceLine(const QString& key, const QString& question, const QString& r
 QString typedLine(const QString& key, const QString& question, const QString& expected,
                   const QString& picture = QStringLiteral("cat"));
 QString sentenceLine(const QString& key, const QString& question, const QString& words, const QString& expected);
+
+// The best result of class `numberClass` of `mode` as the defaults file on disk holds it, read by a store of
+// its own; none when the file holds no progress.
+std::optional<float> storedBest(const QString& mode, qint64 numberClass);

@@ -6,9 +6,17 @@
 #include "state/DataCollection.h"
 #include "state/QXData.h"
 
+#include <platform/Defaults.h>
+#include <platform/KeyedArchive.h>
 #include <platform/NotificationCenter.h>
 
 #include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
 
 using namespace wm;
 
@@ -358,4 +366,46 @@ TEST_F(EngineTest, FinishOfThePlacementTestRecommends)
     EXPECT_EQ(DataCollection::instance().levels, before);
     EXPECT_EQ(reporter.messages,
               (QStringList{"We recommend you MEDIUM mode for practicing", "Test Level FirstTest end"}));
+}
+
+TEST_F(EngineTest, ABetterClassResultIsSavedAtOnceAnEqualOneWritesNothing)
+{
+    const QString path = platform::Defaults::standard().filePath();
+    // The progress store saves nothing before it has loaded; a first launch loads three modes of zeros.
+    DataCollection::instance().load();
+    ASSERT_FALSE(QFileInfo::exists(path));
+    writeClass("Easy", 2, 4);
+
+    struct Run {
+        const char* name;
+        int right;
+        bool written;
+        float stored;
+    };
+    const Run runs[] = {
+        {"first result", 3, true, 75.0f},
+        {"equal result", 3, false, 75.0f},
+        {"lower result", 1, false, 75.0f},
+        {"better result", 4, true, 100.0f},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        // An old stamp, so that a rewrite shows even within one clock tick.
+        const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-1);
+        if (QFileInfo::exists(path)) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        start("Easy", 2);
+        for (int q = 0; q < 4; ++q)
+            q < run.right ? answerRight() : answerWrong();
+        ASSERT_EQ(resultsShown, 1);
+        resultsShown = 0;
+        engine.finish();
+        ASSERT_TRUE(QFileInfo::exists(path));
+        EXPECT_EQ(QFileInfo(path).lastModified().toUTC() != old, run.written);
+        EXPECT_EQ(storedBest("Easy", 2), run.stored);
+        EXPECT_EQ(DataCollection::instance().levels["Easy"][1], run.stored);
+    }
 }

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHostAddress>
+#include <QPointer>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -94,11 +96,55 @@ private:
             QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
             for (auto it = reply.headers.begin(); it != reply.headers.end(); ++it)
                 out += it.key() + ": " + it.value() + "\r\n";
-            out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+            if (reply.kind == Reply::Kind::Stream) {
+                out += reply.chunked ? "Transfer-Encoding: chunked\r\n" : "";
+                out += "Connection: close\r\n\r\n";
+                socket->write(out);
+                buffers_.remove(socket);
+                stream(socket, reply);
+                return;
+            }
+            const qint64 announced = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
+            out += "Content-Length: " + QByteArray::number(announced) + "\r\n";
             out += "Connection: keep-alive\r\n\r\n";
             out += reply.body;
             socket->write(out);
+            if (announced > reply.body.size()) {
+                buffers_.remove(socket);
+                socket->disconnectFromHost();
+                return;
+            }
         }
+    }
+
+    // Sends the pieces while the client reads them, keeping little in the socket's buffer.
+    void stream(QTcpSocket* socket, const Reply& reply)
+    {
+        auto* timer = new QTimer(socket);
+        auto sent = std::make_shared<qint64>(0);
+        QPointer<QTcpSocket> guard(socket);
+        connect(timer, &QTimer::timeout, socket, [guard, timer, sent, reply] {
+            if (!guard || guard->state() != QAbstractSocket::ConnectedState) {
+                timer->stop();
+                return;
+            }
+            if (guard->bytesToWrite() > (1 << 20))
+                return;
+            const QByteArray piece = reply.next(*sent);
+            if (piece.isEmpty()) {
+                timer->stop();
+                if (reply.chunked)
+                    guard->write("0\r\n\r\n");
+                guard->disconnectFromHost();
+                return;
+            }
+            *sent += piece.size();
+            if (reply.chunked)
+                guard->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+            else
+                guard->write(piece);
+        });
+        timer->start(reply.intervalMs);
     }
 
     LoopbackHttpServer* owner_;
@@ -120,6 +166,26 @@ LoopbackHttpServer::Reply LoopbackHttpServer::Reply::withStatus(int code, const 
     Reply r;
     r.status = code;
     r.body = body;
+    return r;
+}
+
+LoopbackHttpServer::Reply LoopbackHttpServer::Reply::cutOff(const QByteArray& body, qint64 announced)
+{
+    Reply r;
+    r.body = body;
+    r.announcedLength = announced;
+    return r;
+}
+
+LoopbackHttpServer::Reply LoopbackHttpServer::Reply::streamed(std::function<QByteArray(qint64)> next, int intervalMs,
+                                                              bool chunked, int status)
+{
+    Reply r;
+    r.kind = Kind::Stream;
+    r.status = status;
+    r.next = std::move(next);
+    r.intervalMs = intervalMs;
+    r.chunked = chunked;
     return r;
 }
 

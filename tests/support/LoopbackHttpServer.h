@@ -26,17 +26,39 @@ public:
     };
 
     struct Reply {
-        enum class Kind { Respond, Drop, Hang };
+        enum class Kind { Respond, Drop, Hang, Stream };
         Kind kind = Kind::Respond;
         int status = 200;
         QMap<QByteArray, QByteArray> headers;
         QByteArray body;
+        // Respond: the Content-Length sent when not negative; the connection closes after a body shorter
+        // than announced.
+        qint64 announcedLength = -1;
+        // Stream: the body in pieces, the next one asked for every `intervalMs` (as fast as the client reads
+        // when 0) until one is empty; chunked transfer coding when `chunked`, else up to the close.
+        std::function<QByteArray(qint64 sentSoFar)> next;
+        int intervalMs = 0;
+        bool chunked = false;
 
         static Reply ok(const QByteArray& body = {}, const QByteArray& contentType = "application/json");
         static Reply withStatus(int code, const QByteArray& body = {});
         static Reply redirect(int code, const QByteArray& location);
-        static Reply drop() { return Reply{Kind::Drop, 0, {}, {}}; }  // close the connection unanswered
-        static Reply hang() { return Reply{Kind::Hang, 0, {}, {}}; }  // keep it open, never answer
+        static Reply drop() { return of(Kind::Drop); }  // close the connection unanswered
+        static Reply hang() { return of(Kind::Hang); }  // keep it open, never answer
+        // A 200 that announces `announced` bytes, sends `body` and closes.
+        static Reply cutOff(const QByteArray& body, qint64 announced);
+        // A 200 whose body `next` gives piece by piece.
+        static Reply streamed(std::function<QByteArray(qint64 sentSoFar)> next, int intervalMs, bool chunked,
+                              int status = 200);
+
+    private:
+        static Reply of(Kind kind)
+        {
+            Reply r;
+            r.kind = kind;
+            r.status = 0;
+            return r;
+        }
     };
 
     using Handler = std::function<Reply(const Request&)>;

@@ -11,11 +11,11 @@
 
 #include <cstdlib>
 
-// Sanitizer defaults for every test program (ignored in builds without sanitizers). Leaks are not
-// checked: the system's GUI and media libraries keep allocations until exit.
-extern "C" const char* __asan_default_options()
+// Sanitizer defaults for every test program (ignored in builds without sanitizers). Leaks are checked,
+// past the system libraries' own that the one suppression list names.
+extern "C" const char* __lsan_default_options()
 {
-    return "detect_leaks=0";
+    return "suppressions=\"" WORDMERE_LSAN_SUPPRESSIONS "\"";
 }
 
 extern "C" const char* __ubsan_default_options()

@@ -173,7 +173,7 @@ TEST_F(NavigationTest, LeavingDuringThePauseKeepsTheResultsAway)
             QXData::shared().setStateApp(*row.leaveTo);
         timers.advance(2000);
         EXPECT_EQ(tabView()->currentIndex(), row.tabAfter);
-        EXPECT_EQ(QXData::shared().stateApp(), row.leaveTo.value_or(StateApp::test));
+        EXPECT_EQ(QXData::shared().stateApp(), row.leaveTo.value_or(StateApp::final));
     }
 }
 
@@ -207,5 +207,8 @@ TEST_F(NavigationTest, TheResultsRestartAndTheNextClass)
     EXPECT_EQ(screen.numberClass(), 4);
     EXPECT_EQ(label("classLabel")->text(), "Class 4");
     EXPECT_EQ(label("questionLabel")->text(), "four");
-    EXPECT_TRUE(reporter.messages.isEmpty());
+    // Only the two results scenes report; the restart from the results and the next class do not.
+    EXPECT_EQ(reporter.messages,
+              (QStringList{"Level Medium Class 3 performed well", "Test Level Medium Class 3 end",
+                           "Level Medium Class 3 performed poorly", "Test Level Medium Class 3 end"}));
 }

@@ -35,7 +35,10 @@ const QStringList kResources{"answerDefolt.png",
                              "q_bus.png",
                              "dnd_fill.png",
                              "dnd_stroke.png",
-                             "ComicNeue-Regular.otf"};
+                             "ComicNeue-Regular.otf",
+                             "SF-Text-Regular.otf",
+                             "BebasNeue Bold.otf",
+                             "BebasNeue Regular.otf"};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -112,6 +113,10 @@ const std::vector<Row>& errorRows()
         {"missing file", [](const ContentFolder& f) { QFile::remove(f.resources() + "/Hard.txt"); }, Code::missingFile},
         {"bad UTF-8", writeFile("Easy.txt", "class1\xA7Q\xA7r\xA7w\xA7x\xA7y\n"), Code::badUtf8},
         {"carriage return", writeFile("Easy.txt", modeBytes("\r\n")), Code::carriageReturn},
+        {"NUL inside a field", addToEasy(fields({"class1", QString("Q") + QChar(0), "a", "b", "c", "d"})),
+         Code::controlCharacter},
+        {"tab inside a field", addToEasy(fields({"class1", "Q", "a\tb", "b", "c", "d"})), Code::controlCharacter},
+        {"escape inside a field", addToEasy(fields({"class1", "Q", "a", "b\x1b", "c", "d"})), Code::controlCharacter},
         {"byte-order mark", writeFile("Medium.txt", "\xEF\xBB\xBF" + modeBytes("\n")), Code::byteOrderMark},
         {"field count", addToEasy(fields({"class1", "Q", "a", "b", "c"})), Code::fieldCount},
         {"empty question", addToEasy(fields({"class1", "", "a", "b", "c", "d"})), Code::emptyQuestion},
@@ -225,4 +230,36 @@ TEST(ContentChecker, FindingsNameFileAndLine)
     const ContentChecker checker = content.check();
     ASSERT_EQ(checker.findings().size(), 1);
     EXPECT_EQ(checker.findings()[0].format(), "Easy.txt:31: error: 5 fields: a question has 4, 6, 7, 8 or 11");
+}
+
+// A sentence of 150,000 words and a short one of repeated words are checked at once: the words are
+// compared as multisets, without recursion or backtracking.
+TEST(ContentChecker, LongAndRepetitiveSentencesAreCheckedLinearly)
+{
+    QStringList many;
+    for (int i = 0; i < 150'000; ++i)
+        many << QStringLiteral("w%1").arg(i % 1000);
+    QStringList reversed = many;
+    std::reverse(reversed.begin(), reversed.end());
+    QStringList repeated(40, QStringLiteral("la"));
+    QStringList almost = repeated;
+    almost.last() = QStringLiteral("lb");
+    struct Case {
+        const char* name;
+        QString line;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"150,000 words", sentenceLine("class1", "Q", many.join("||"), reversed.join(' ')), true},
+        {"150,000 words, one changed", sentenceLine("class1", "Q", many.join("||"), reversed.join(' ') + "x"), false},
+        {"repeated words", sentenceLine("class1", "Q", repeated.join("||"), repeated.join(' ')), true},
+        {"repeated words, the last differs", sentenceLine("class1", "Q", repeated.join("||"), almost.join(' ')), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Content content;
+        addToEasy(c.line)(content.folder);
+        const ContentChecker checker = content.check();
+        EXPECT_EQ(checker.hasFinding(Code::formWords), !c.matches);
+    }
 }

@@ -64,16 +64,15 @@ int pick(brevalo::AdsDownloader& client, const QString& key, int times)
         else
             ++counts[int(index)];
     }
-    out(QStringLiteral("pick %1 x%2").arg(key).arg(times));
+    out(QStringLiteral("pick %1 x%2").arg(key, QString::number(times)));
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QVariantMap entry = entries[i].toMap();
         const QVariant weight = entry.value(brevalo::kBannerWeight);
+        // One substitution for all: text from the catalogue may itself hold "%2" and the like.
         out(QStringLiteral("  #%1 weight %2 name \"%3\" img %4: %5")
-                .arg(i)
-                .arg(weight.isValid() ? weight.toString() : QStringLiteral("-"))
-                .arg(brevalo::Catalogue::text(entry, brevalo::kMainNameKey))
-                .arg(brevalo::Catalogue::text(entry, brevalo::kBannerImgURL))
-                .arg(counts.value(int(i))));
+                .arg(QString::number(i), weight.isValid() ? weight.toString() : QStringLiteral("-"),
+                     brevalo::Catalogue::text(entry, brevalo::kMainNameKey),
+                     brevalo::Catalogue::text(entry, brevalo::kBannerImgURL), QString::number(counts.value(int(i)))));
     }
     out(QStringLiteral("  none: %1").arg(none));
     return 0;
@@ -163,8 +162,8 @@ int main(int argc, char** argv)
         }
         const QVariantMap reply = client.replyJSON().value_or(QVariantMap());
         out(QStringLiteral("reply: %1 banners, %2 video")
-                .arg(brevalo::Catalogue::list(reply, brevalo::kMainBannerKey).size())
-                .arg(brevalo::Catalogue::list(reply, brevalo::kMainVideoKey).size()));
+                .arg(QString::number(brevalo::Catalogue::list(reply, brevalo::kMainBannerKey).size()),
+                     QString::number(brevalo::Catalogue::list(reply, brevalo::kMainVideoKey).size())));
         if (!waitFor([&] { return namesLoaded; })) {
             out(QStringLiteral("names: not loaded"));
             return 1;

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <functional>
 
 using namespace wm;
 
@@ -23,33 +22,29 @@ bool hasBlankEdge(const QString& field)
     return !field.isEmpty() && (field.front().isSpace() || field.back().isSpace());
 }
 
-// Whether `sentence` is every word used once, in some order, joined by single blanks.
+// Whether `sentence` is every word used once, in some order, joined by single blanks: the two hold the
+// same words as multisets. Linear in the words after sorting, whatever they repeat.
 bool usesExactlyWords(const QString& sentence, const QStringList& words)
 {
-    QList<bool> used(words.size(), false);
-    std::function<bool(qsizetype, qsizetype)> match = [&](qsizetype at, qsizetype left) -> bool {
-        if (left == 0)
-            return at == sentence.size();
-        if (at > 0) {
-            if (at >= sentence.size() || sentence[at] != u' ')
-                return false;
-            ++at;
-        }
-        QStringList tried;
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            if (used[i] || tried.contains(words[i]))
-                continue;
-            tried.append(words[i]);
-            if (QStringView(sentence).mid(at).startsWith(words[i])) {
-                used[i] = true;
-                if (match(at + words[i].size(), left - 1))
-                    return true;
-                used[i] = false;
-            }
-        }
+    QStringList given;
+    for (const QString& word : words)
+        given.append(word.split(u' ', Qt::KeepEmptyParts));
+    QStringList used = sentence.split(u' ', Qt::KeepEmptyParts);
+    if (used.size() != given.size())
         return false;
-    };
-    return match(0, words.size());
+    std::sort(given.begin(), given.end());
+    std::sort(used.begin(), used.end());
+    return used == given;
+}
+
+// A control character: C0 (a tab and a NUL included), DEL and C1. Line feeds never reach a field and
+// carriage returns have their own finding.
+bool hasControlCharacter(const QString& line)
+{
+    return std::any_of(line.cbegin(), line.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\r') || (u >= 0x7f && u <= 0x9f);
+    });
 }
 
 // Whether the words can be laid so that the program judges the board's sentence equal to `form`.
@@ -126,6 +121,9 @@ std::optional<QStringList> ContentChecker::readLines(const QString& file)
             add(file, number, Code::byteOrderMark, QStringLiteral("byte-order mark (U+FEFF)"));
         if (lines[i].contains(u'\r'))
             add(file, number, Code::carriageReturn, QStringLiteral("carriage return: use line feeds only"));
+        if (hasControlCharacter(lines[i]))
+            add(file, number, Code::controlCharacter,
+                QStringLiteral("control character (a tab or a NUL, say) inside the line"));
         if (lines[i].isEmpty())
             add(file, number, Code::emptyLine, QStringLiteral("empty line"));
     }

@@ -19,6 +19,7 @@ public:
         missingFile,
         badUtf8,
         carriageReturn,
+        controlCharacter,
         byteOrderMark,
         emptyLine,
         fieldCount,

@@ -3,12 +3,12 @@
 //   tallyvane-driver --url URL resend --wait S     start (first resend pass) and run S seconds
 // It runs under its own name, so its store and settings are its own ($XDG_DATA_HOME and $XDG_CONFIG_HOME
 // under "tallyvane-driver").
+#include "VQAnalyticsConfig.h"
+#include "VQAnalyticsCoreDataManager.h"
+#include "VQSessionManager.h"
 #include <platform/NotificationCenter.h>
 #include <platform/SignalQuit.h>
 #include <tallyvane/Tallyvane.h>
-#include <tallyvane/VQAnalyticsConfig.h>
-#include <tallyvane/VQAnalyticsCoreDataManager.h>
-#include <tallyvane/VQSessionManager.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,20 +1,24 @@
 #pragma once
 
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
 #include <optional>
 
-class QSettings;
+class QObject;
 
 namespace platform {
 
 // The per-user defaults store: one binary property-list file, at
 // $XDG_CONFIG_HOME/<application name>/<application name>.plist for the standard store. Changes are
-// visible at once in the process and reach the file soon after (on the owning thread's event loop), at
-// quit, or at once on `synchronize`. Every write replaces the file atomically. Safe to use from any
+// visible at once in the process and reach the file soon after (on the GUI thread's event loop), at
+// quit, or at once on `synchronize`. Every write replaces the file atomically (through a symbolic link,
+// its target). Binary and XML property lists are read. A file that cannot be read is never written
+// over: it is moved aside to "<file>.damaged-<UTC time>" first, with one console line naming both
+// paths. A save that fails prints one console line with the path and the reason. Safe to use from any
 // thread.
 class Defaults {
 public:
@@ -34,6 +38,11 @@ public:
     // written.
     bool synchronize();
 
+    // What a settings file's bytes hold: a binary or XML property list whose root is a dictionary, of at
+    // most a few MB, that decodes into at most a few MB of text and data. Nothing when unreadable; an
+    // empty file holds an empty dictionary.
+    [[nodiscard]] static std::optional<QVariantMap> readSettings(const QByteArray& bytes);
+
     // Typed reads by the conversion rules below; a missing key reads false, 0, 0.0 or "".
     [[nodiscard]] bool boolValue(const QString& key) const { return toBool(object(key)); }
     [[nodiscard]] qint64 integer(const QString& key) const { return toInteger(object(key)); }
@@ -51,9 +60,19 @@ public:
     [[nodiscard]] static QString toText(const std::optional<QVariant>& value);
 
 private:
+    bool synchronizeLocked();
+    void scheduleSaveLocked();
+    void readFileLocked();
+    bool writeFileLocked();
+    void reportSaveFailure(const QString& reason) const;
+
     QString path_;
     mutable QMutex mutex_;
-    std::unique_ptr<QSettings> settings_;
+    QVariantMap values_;
+    QSet<QString> changed_;  // keys set or removed here and not yet saved
+    QString keepOffReason_;  // why the file must not be written (it cannot be read, nor moved aside)
+    bool savePending_ = false;
+    std::unique_ptr<QObject> saver_;  // lives on the GUI thread and runs the deferred saves
 };
 
 }  // namespace platform

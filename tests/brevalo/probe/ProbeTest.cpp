@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -76,4 +77,22 @@ TEST(Probe, SaysWhenTheCatalogueGivesNothing)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.contains(QStringLiteral("reply: none")));
     EXPECT_EQ(runProbe({"--catalogue", base, "pick", "banners"}).exitCode, 2);
+}
+
+// Picture addresses holding "%2F" and "%00" are printed as they are, and the counts stay right.
+TEST(Probe, CountsStayRightForAddressesWithPercentSigns)
+{
+    adstest::CatalogueWorld world;
+    QVariantMap catalogue = world.catalogue();
+    QVariantList banners = catalogue.value("banners").toList();
+    QVariantMap first = banners[0].toMap();
+    first["img"] = world.server.url("/").toString() + "media/a%2Fb%00c.gif";
+    banners[0] = first;
+    catalogue["banners"] = banners;
+    world.catalogueReply = LoopbackHttpServer::Reply::ok(QJsonDocument::fromVariant(catalogue).toJson());
+    const QString base = world.server.url("/").toString();
+    const ProbeRun run = runProbe({"--catalogue", base, "--lookup", base, "pick", "banners", "--times", "400"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("/media/a%2Fb%00c.gif: ")) << run.out.toStdString();
+    EXPECT_EQ(countOf(run.out, 0) + countOf(run.out, 1), 400) << run.out.toStdString();
 }

@@ -11,12 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
 #include <limits>
 
 using namespace wm;
@@ -100,6 +103,8 @@ TESTENV_CHILD(progress_saver_loop)
     for (int i = 0;; ++i) {
         store.levels["Easy"][i % 5] = float(i % 101);
         store.save();
+        std::fputs("saved\n", stdout);  // the parent kills this process only once a file exists
+        std::fflush(stdout);
     }
 }
 
@@ -136,7 +141,12 @@ TEST(DataCollection, AKilledSaveNeverLeavesABrokenFile)
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {"--testenv-child", "progress_saver_loop"});
         ASSERT_TRUE(child.waitForStarted());
-        QThread::msleep(150 + 37 * round);
+        // Killed after its first save (the file exists from then on), at a later save each round.
+        int saves = 0;
+        while (saves <= round * 3) {
+            ASSERT_TRUE(child.waitForReadyRead(30000));
+            saves += int(child.readAllStandardOutput().count("saved\n"));
+        }
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished();
         QFile file(path);
@@ -242,4 +252,169 @@ TEST(DataCollection, DamagedValuesAreRepaired)
         store.load();
         EXPECT_EQ(store.levels, row.expected);
     }
+}
+
+// A launch and a quit: the progress is read, nothing is changed, the program ends.
+TESTENV_CHILD(progress_reader)
+{
+    auto& store = DataCollection::instance();
+    store.load();
+    std::printf("medium %g\n", double(store.levels.value("Medium").value(2)));
+    return 0;
+}
+
+namespace {
+
+// The settings file as written by us, with the reference progress (Medium class 3 at 80).
+QByteArray settingsWithProgress()
+{
+    return platform::plist::toBinary(QVariantMap{{"levels", readData("progress-levels.bplist")}});
+}
+
+QByteArray settingsAsXml()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n<dict>\n\t<key>levels</key>\n\t<data>" +
+           readData("progress-levels.bplist").toBase64() + "</data>\n</dict>\n</plist>\n";
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList asideFiles(const QString& path)
+{
+    const QFileInfo info(path);
+    return QDir(info.absolutePath())
+        .entryList({info.fileName() + ".damaged-*"}, QDir::Files | QDir::System | QDir::Hidden);
+}
+
+}  // namespace
+
+// A settings file that cannot be read is never written over: it is moved aside, a link itself and never
+// its target, and the console says where it went. A readable one, XML or through a link, keeps the
+// progress.
+TEST(DataCollection, ADamagedSettingsFileIsMovedAsideAndNeverWrittenOver)
+{
+    const QString path = platform::Defaults::standard().filePath();
+    const QString elsewhere = testenv::root() + "/elsewhere";
+    QByteArray random(400, Qt::Uninitialized);
+    QRandomGenerator gen(25);
+    for (char& c : random)
+        c = char(gen.bounded(256));
+    const QByteArray sound = settingsWithProgress();
+
+    enum class Kind { File, Link, Folder };
+    struct Row {
+        const char* name;
+        Kind kind;
+        QByteArray bytes;  // the file's, or the link target's
+        bool readable;
+    };
+    const Row rows[] = {
+        {"truncated by 5 bytes", Kind::File, sound.left(sound.size() - 5), false},
+        {"random bytes", Kind::File, random, false},
+        {"an XML property list", Kind::File, settingsAsXml(), true},
+        {"a link to a readable file", Kind::Link, sound, true},
+        {"a link to an unrelated text file", Kind::Link, "Things to buy: milk, eggs.\n", false},
+        {"a folder in its place", Kind::Folder, {}, false},
+    };
+    int round = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(QFileInfo(path).absolutePath()).removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const QString target = elsewhere + QStringLiteral("/target-%1").arg(++round);
+        switch (row.kind) {
+        case Kind::File:
+            writeFile(path, row.bytes);
+            break;
+        case Kind::Link:
+            writeFile(target, row.bytes);
+            ASSERT_TRUE(QFile::link(target, path));
+            break;
+        case Kind::Folder:
+            ASSERT_TRUE(QDir().mkpath(path + "/inside"));
+            break;
+        }
+
+        const auto result = testenv::runChild("progress_reader");
+        ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+        EXPECT_EQ(result.out.trimmed(), row.readable ? QByteArray("medium 80") : QByteArray("medium 0"));
+
+        const QStringList aside = asideFiles(path);
+        if (row.kind == Kind::Folder) {
+            EXPECT_TRUE(QFileInfo(path + "/inside").isDir());
+            EXPECT_TRUE(aside.isEmpty());
+        } else if (row.readable) {
+            EXPECT_TRUE(aside.isEmpty());
+            EXPECT_EQ(readFile(path), row.bytes);  // read in place, through the link when it is one
+            EXPECT_EQ(QFileInfo(path).isSymLink(), row.kind == Kind::Link);
+        } else {
+            ASSERT_EQ(aside.size(), 1);
+            const QString asidePath = QFileInfo(path).absolutePath() + u'/' + aside.first();
+            EXPECT_EQ(readFile(asidePath), row.bytes);
+            EXPECT_EQ(QFileInfo(asidePath).isSymLink(), row.kind == Kind::Link);
+            const QString err = QString::fromUtf8(result.err);
+            EXPECT_TRUE(err.contains(path) && err.contains(asidePath)) << result.err.constData();
+            EXPECT_EQ(err.count(asidePath), 1);
+        }
+        if (row.kind == Kind::Link) {
+            EXPECT_EQ(readFile(target), row.bytes);
+        }
+    }
+}
+
+// Through a link to a readable file, saves go to the link's target and the link stays.
+TEST(DataCollection, ASaveThroughALinkWritesItsTarget)
+{
+    const QString path = platform::Defaults::standard().filePath();
+    const QString target = testenv::root() + "/elsewhere/real.plist";
+    writeFile(target, settingsWithProgress());
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(QFile::link(target, path));
+    ASSERT_EQ(testenv::runChild("progress_writer").exitCode, 0);
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    const auto root = platform::plist::parse(readFile(target));
+    ASSERT_TRUE(root.has_value());
+    const auto levels = platform::KeyedArchive::decode(root->toMap().value("levels").toByteArray());
+    ASSERT_TRUE(levels.has_value());
+    EXPECT_EQ(levels->toMap()["Hard"].toList().value(4).toFloat(), 33.333332f);
+}
+
+TESTENV_CHILD(progress_saver_twice)
+{
+    auto& store = DataCollection::instance();
+    store.load();
+    store.levels["Easy"][0] = 50.0f;
+    store.save();  // during the run
+    store.levels["Easy"][1] = 60.0f;
+    platform::Defaults::standard().set("levels", QByteArray("changed"));  // left for the save at quit
+    return 0;
+}
+
+// Every failed save says so on the console, with the path and the reason, during the run and at quit.
+TEST(DataCollection, AFailedSavePrintsTheFileAndTheReason)
+{
+    const QString path = platform::Defaults::standard().filePath();
+    ASSERT_TRUE(QDir().mkpath(path));
+    const auto result = testenv::runChild("progress_saver_twice");
+    EXPECT_EQ(result.exitCode, 0);
+    const QStringList lines = QString::fromUtf8(result.err).split(u'\n');
+    const QStringList failures = lines.filter("could not save the settings file " + path + ": ");
+    EXPECT_EQ(failures.size(), 2) << result.err.constData();
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }

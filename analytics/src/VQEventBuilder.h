@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tallyvane/VQRecords.h"
+#include "VQRecords.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -154,17 +154,24 @@ TEST(Defaults, AValueSetInOneProcessIsReadByTheNext)
     EXPECT_EQ(UserDefaults::GetString("text", ""), QStringLiteral("Grüße"));
 }
 
-TEST(Defaults, AnUnreadableFileStartsEmptyAndIsReplacedOnSave)
+TEST(Defaults, AnUnreadableFileIsMovedAsideAndANewOneIsMadeOnSave)
 {
     const QString path = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Other/Other.plist";
+    const QByteArray damaged("bplist00 this is not a property list");
     QDir().mkpath(QFileInfo(path).absolutePath());
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("bplist00 this is not a property list");
+        f.write(damaged);
     }
     Defaults store(path);
     EXPECT_TRUE(store.dictionaryRepresentation().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    const QStringList aside = QDir(QFileInfo(path).absolutePath()).entryList({"Other.plist.damaged-*"});
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(QFileInfo(path).absolutePath() + u'/' + aside.first());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
     store.set("k", 1);
     EXPECT_TRUE(store.synchronize());
     Defaults again(path);

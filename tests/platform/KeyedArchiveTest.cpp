@@ -1,3 +1,4 @@
+#include <platform/Defaults.h>
 #include <platform/KeyedArchive.h>
 #include <platform/PlistValue.h>
 
@@ -7,6 +8,10 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+
+#include <sys/resource.h>
+
+#include <functional>
 
 using platform::KeyedArchive;
 
@@ -164,4 +169,153 @@ TEST(KeyedArchive, BoundsTheNumberOfObjects)
     KeyedArchive::Limits tight;
     tight.maxObjects = 100;
     EXPECT_FALSE(KeyedArchive::decode(data, tight).has_value());
+}
+
+namespace {
+
+QByteArray bigEndian(quint64 v, int bytes)
+{
+    QByteArray out;
+    for (int i = bytes - 1; i >= 0; --i)
+        out.append(char((v >> (8 * i)) & 0xff));
+    return out;
+}
+
+// A binary property list of these raw objects, the first one the top, with 8-byte offsets and 1-byte
+// references. `offsets` may change the offset table (given the table's and the file's size). The
+// trailer's unused fifth byte is `trailerByte`.
+QByteArray rawPlist(const QList<QByteArray>& objects,
+                    const std::function<void(QList<quint64>&, quint64 table, quint64 size)>& offsets = {},
+                    char trailerByte = 0)
+{
+    QByteArray out("bplist00");
+    QList<quint64> table;
+    for (const QByteArray& object : objects) {
+        table.append(quint64(out.size()));
+        out += object;
+    }
+    const quint64 tableOffset = quint64(out.size());
+    const quint64 size = tableOffset + 8 * quint64(objects.size()) + 32;
+    if (offsets)
+        offsets(table, tableOffset, size);
+    for (quint64 offset : table)
+        out += bigEndian(offset, 8);
+    out += QByteArray(5, '\0') + trailerByte + char(8) + char(1);
+    out += bigEndian(quint64(objects.size()), 8) + bigEndian(0, 8) + bigEndian(tableOffset, 8);
+    return out;
+}
+
+// {"k": value}
+QByteArray dictionaryOf(const QByteArray& value,
+                        const std::function<void(QList<quint64>&, quint64, quint64)>& offsets = {},
+                        char trailerByte = 0)
+{
+    return rawPlist({QByteArray("\xd1\x01\x02", 3), QByteArray("\x51k", 2), value}, offsets, trailerByte);
+}
+
+// One 256 KiB data object shared through six levels of 14-entry arrays, under "levels": 262 KB of file
+// that would expand to 14^6 copies.
+QByteArray sharedReferenceBomb()
+{
+    QList<QByteArray> objects;
+    objects.append(QByteArray("\xd1\x01\x02", 3));  // the root dictionary
+    objects.append(QByteArray("\x56levels", 7));
+    objects.append(QByteArray("\xae", 1) + QByteArray(14, char(3)));  // level 6 refers to level 5 ...
+    for (int level = 5; level >= 1; --level)
+        objects.append(QByteArray("\xae", 1) + QByteArray(14, char(objects.size() + 1)));
+    objects.append(QByteArray("\x4f\x12", 2) + bigEndian(256 * 1024, 4) + QByteArray(256 * 1024, 'x'));
+    return rawPlist(objects);
+}
+
+qint64 peakMemoryBytes()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+}  // namespace
+
+// Each length and offset that points outside where it may: the object data, or the file itself.
+TEST(BinaryPropertyList, RefusesLengthsAndOffsetsOutsideTheirPlace)
+{
+    ASSERT_EQ(platform::plist::parseBinary(dictionaryOf("\x09")), QVariant(QVariantMap{{"k", true}}));
+
+    const auto pointAt = [](std::function<quint64(quint64 table, quint64 size)> where) {
+        return [where](QList<quint64>& offsets, quint64 table, quint64 size) { offsets[2] = where(table, size); };
+    };
+    struct Row {
+        const char* name;
+        QByteArray file;
+    };
+    const Row rows[] = {
+        // 40 bytes of text from a 2-byte string: the rest would be read from the offset table and trailer.
+        {"string running past the object data", dictionaryOf(QByteArray("\x5f\x10\x28"
+                                                                        "ab",
+                                                                        5))},
+        // 15 MiB: under the bound on the bytes made, far past the file.
+        {"data running past the end of the file", dictionaryOf(QByteArray("\x4f\x12", 2) + bigEndian(15 << 20, 4))},
+        {"text running past the end of the file", dictionaryOf(QByteArray("\x6f\x12", 2) + bigEndian(3 << 20, 4))},
+        // The last byte of the first table entry is 0x08, the marker of false.
+        {"offset into the offset table",
+         dictionaryOf("\x09", pointAt([](quint64 table, quint64) { return table + 7; }))},
+        // The trailer's unused byte holds 0x09, the marker of true.
+        {"offset into the trailer",
+         dictionaryOf("\x08", pointAt([](quint64, quint64 size) { return size - 32 + 5; }), '\x09')},
+        {"offset past the end",
+         dictionaryOf("\x09", pointAt([](quint64, quint64 size) { return size + (1ULL << 40); }))},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(platform::plist::parseBinary(row.file).has_value());
+    }
+}
+
+// A small file that shares one large object many times is refused without growing: the bytes made are
+// counted at every reference.
+TEST(BinaryPropertyList, RefusesAFileThatSharesOneLargeObjectEverywhere)
+{
+    const QByteArray bomb = sharedReferenceBomb();
+    EXPECT_LT(bomb.size(), 270'000);
+    const qint64 before = peakMemoryBytes();
+    EXPECT_FALSE(platform::Defaults::readSettings(bomb).has_value());
+    EXPECT_FALSE(platform::plist::parseBinary(bomb).has_value());
+    EXPECT_LT(peakMemoryBytes() - before, 50LL << 20);
+
+    // The same sharing inside a keyed archive.
+    QVariantList objects{"$null"};
+    for (int level = 1; level <= 6; ++level)
+        objects.append(QVariantMap{{"NS.objects", QVariantList(14, uid(level + 1))}, {"$class", uid(8)}});
+    objects.append(QByteArray(256 * 1024, 'x'));
+    objects.append(cls("NSArray"));
+    EXPECT_FALSE(KeyedArchive::decode(archiveOf(objects)).has_value());
+    EXPECT_LT(peakMemoryBytes() - before, 50LL << 20);
+}
+
+// UIDs far outside the object list: reading one would fault at once if any check were missing.
+TEST(KeyedArchive, RefusesEveryUidOutOfRange)
+{
+    const qint64 far = qint64(1) << 40;
+    struct Row {
+        const char* name;
+        QByteArray data;
+    };
+    const Row rows[] = {
+        {"root", archiveOf({"$null", "a"}, uid(far))},
+        {"member",
+         archiveOf({"$null", QVariantMap{{"NS.objects", QVariantList{uid(far)}}, {"$class", uid(2)}}, cls("NSArray")})},
+        {"class", archiveOf({"$null", QVariantMap{{"NS.objects", QVariantList{}}, {"$class", uid(far)}}})},
+        {"dictionary key",
+         archiveOf({"$null",
+                    QVariantMap{
+                        {"NS.keys", QVariantList{uid(far)}}, {"NS.objects", QVariantList{uid(3)}}, {"$class", uid(2)}},
+                    cls("NSDictionary"), "v"})},
+        {"link base",
+         archiveOf({"$null", QVariantMap{{"NS.relative", uid(3)}, {"NS.base", uid(far)}, {"$class", uid(2)}},
+                    cls("NSURL"), "a"})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(KeyedArchive::decode(row.data).has_value());
+    }
 }

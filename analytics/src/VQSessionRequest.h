@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tallyvane/VQUploadError.h"
+#include "VQUploadError.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,7 +19,8 @@ struct VQSessionRequest {
     QByteArray body;
     QList<std::pair<QByteArray, QByteArray>> headers;  // "Cookie", "VQ-Send-Date", "VQ-Version"
     QList<qint64> eventIds;                            // exactly the stored events the body was built from
-    int timeoutMs = 30000;
+    int timeoutMs = 30000;                             // between two bytes
+    int deadlineMs = 60000;                            // from the start to the end of the reply
 
     // The request's header, or "".
     [[nodiscard]] QByteArray header(const QByteArray& name) const;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tallyvane/VQAnalyticsCoreDataManager.h"
-#include "tallyvane/VQRecords.h"
+#include "VQAnalyticsCoreDataManager.h"
+#include "VQRecords.h"
 
 #include <QList>
 #include <QString>

@@ -13,9 +13,12 @@ public:
     [[nodiscard]] QString url() const;
     void setUrl(const QString& url);
 
-    // Milliseconds a request may take; 30 s unless set (tests shorten it).
+    // Milliseconds a request may wait for its next byte; 30 s unless set (tests shorten it).
     [[nodiscard]] int requestTimeoutMs() const;
     void setRequestTimeoutMs(int milliseconds);
+    // Milliseconds a request may take in all, however its bytes trickle in; 60 s unless set.
+    [[nodiscard]] int requestDeadlineMs() const;
+    void setRequestDeadlineMs(int milliseconds);
 
     static constexpr const char* defaultUrl = "https://stat.tallyvane.net/stat/4";
 
@@ -24,4 +27,5 @@ private:
     mutable std::mutex mutex_;
     QString url_;
     int timeoutMs_ = 30000;
+    int deadlineMs_ = 60000;
 };

@@ -1,0 +1,68 @@
+#include "platform/ReplyLimits.h"
+
+#include "platform/TimerService.h"
+
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+
+namespace platform {
+
+namespace {
+
+constexpr char kCutProperty[] = "platform.replyCut";
+
+void cut(QNetworkReply* reply, ReplyCut why)
+{
+    if (!reply->isRunning() || replyCut(reply) != ReplyCut::None)
+        return;
+    reply->setProperty(kCutProperty, int(why));
+    reply->abort();
+}
+
+}  // namespace
+
+void limitReply(QNetworkReply* reply, const ReplyLimits& limits)
+{
+    if (!reply)
+        return;
+    if (limits.maxBytes >= 0) {
+        // The network thread hands over no more than the buffer holds, so a reply nobody reads yet stops
+        // growing just past the bound; progress (reported a few times a second) counts what was read.
+        reply->setReadBufferSize(limits.maxBytes + 1);
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, max = limits.maxBytes] {
+            if (reply->bytesAvailable() > max)
+                cut(reply, ReplyCut::TooLarge);
+        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [reply, max = limits.maxBytes](qint64 received, qint64 announced) {
+                             if (received > max || announced > max)
+                                 cut(reply, ReplyCut::TooLarge);
+                         });
+    }
+    if (limits.deadlineMs < 0)
+        return;
+    if (limits.timers) {
+        TimerService* timers = limits.timers;
+        QPointer<QNetworkReply> watched(reply);
+        const TimerService::TimerId id = timers->schedule(limits.deadlineMs, [watched] {
+            if (watched)
+                cut(watched, ReplyCut::PastDeadline);
+        });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [timers, id] { timers->cancel(id); });
+        return;
+    }
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply] { cut(reply, ReplyCut::PastDeadline); });
+    QObject::connect(reply, &QNetworkReply::finished, timer, &QTimer::stop);
+    timer->start(int(limits.deadlineMs));
+}
+
+ReplyCut replyCut(const QNetworkReply* reply)
+{
+    const QVariant why = reply ? reply->property(kCutProperty) : QVariant();
+    return why.isValid() ? ReplyCut(why.toInt()) : ReplyCut::None;
+}
+
+}  // namespace platform
