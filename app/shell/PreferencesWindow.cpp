@@ -14,6 +14,11 @@ PreferencesWindow::PreferencesWindow(QWidget* mainWindow) : QDialog(mainWindow)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The main window takes the keyboard back, also where no window manager hands it on.
+    connect(this, &QDialog::finished, mainWindow, [mainWindow] {
+        if (mainWindow->isVisible())
+            mainWindow->activateWindow();
+    });
 }
 
 void PreferencesWindow::setContentViewController(ViewController* controller)

@@ -58,15 +58,24 @@ QAction* addItem(QMenu* menu, const QString& title, const QKeySequence& key)
     return action;
 }
 
+// A menu of the menu bar; its open window carries its title too, so that window lists and
+// accessibility tools can tell the menus apart.
+QMenu* addMenu(QMenuBar* bar, const QString& title)
+{
+    QMenu* menu = bar->addMenu(title);
+    menu->setWindowTitle(title);
+    return menu;
+}
+
 void buildMenus(MainWindow* window, WindowController& controller)
 {
     QMenuBar* bar = window->menuBar();
-    QMenu* app = bar->addMenu(QStringLiteral("Wordmere"));
+    QMenu* app = addMenu(bar, QStringLiteral("Wordmere"));
     app->setObjectName(QStringLiteral("applicationMenu"));
     QObject::connect(addItem(app, QStringLiteral("Quit Wordmere"), QKeySequence(Qt::CTRL | Qt::Key_Q)),
                      &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    QMenu* test = bar->addMenu(QStringLiteral("Test"));
+    QMenu* test = addMenu(bar, QStringLiteral("Test"));
     test->setObjectName(QStringLiteral("testMenu"));
     for (const TestMenuItem& item : testMenuItems()) {
         QAction* action = addItem(test, item.title, item.key);
@@ -78,7 +87,7 @@ void buildMenus(MainWindow* window, WindowController& controller)
         });
     }
 
-    QMenu* windows = bar->addMenu(QStringLiteral("Window"));
+    QMenu* windows = addMenu(bar, QStringLiteral("Window"));
     windows->setObjectName(QStringLiteral("windowMenu"));
     QObject::connect(addItem(windows, QStringLiteral("Minimize"), QKeySequence(Qt::CTRL | Qt::Key_M)),
                      &QAction::triggered, window, &QWidget::showMinimized);
