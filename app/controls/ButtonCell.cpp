@@ -62,6 +62,7 @@ QRectF ButtonCell::imageRect(const QRectF& frame, const CellButton* view) const
     case CellButton::ImagePosition::noImage:
         return {};
     case CellButton::ImagePosition::imageOnly:
+    case CellButton::ImagePosition::imageOverlaps:
         return {frame.left() + (frame.width() - image.width()) / 2.0, top, image.width(), image.height()};
     case CellButton::ImagePosition::imageLeft: {
         const qreal left = frame.left() + (frame.width() - image.width() - titleWidth) / 2.0;

@@ -77,6 +77,9 @@ QSize CellButton::sizeHint() const
     case ImagePosition::imageOnly:
         width = image.width();
         break;
+    case ImagePosition::imageOverlaps:
+        width = qMax(image.width(), title.width());
+        break;
     default:
         width = image.width() + title.width();
         break;

@@ -21,7 +21,8 @@ class CellButton : public QPushButton {
     Q_PROPERTY(int tag READ tag WRITE setTag)
 
 public:
-    enum class ImagePosition { noImage = 0, imageOnly = 1, imageLeft = 2, imageRight = 3 };
+    // imageOverlaps: the image centred behind the centred title.
+    enum class ImagePosition { noImage = 0, imageOnly = 1, imageLeft = 2, imageRight = 3, imageOverlaps = 6 };
     Q_ENUM(ImagePosition)
 
     explicit CellButton(QWidget* parent = nullptr);

@@ -64,6 +64,12 @@ void toolbarButton::setUpdate()
     }
     // Only the width changes: the left edge and the height stay.
     resize(qCeil(width), height());
+    updateGeometry();
+}
+
+QSize toolbarButton::sizeHint() const
+{
+    return {width(), LayeredButton::sizeHint().height()};
 }
 
 void toolbarButton::drawFace(QPainter& painter, const QRect& dirty)

@@ -38,6 +38,9 @@ public:
     // Shows or hides the button and lays out its image and title from `text`; only the width changes.
     Q_INVOKABLE void setUpdate();
 
+    // The width setUpdate chose, so that a layout keeps it.
+    [[nodiscard]] QSize sizeHint() const override;
+
 protected:
     void drawFace(QPainter& painter, const QRect& dirty) override;
 

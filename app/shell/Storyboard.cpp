@@ -9,6 +9,7 @@
 #include "shell/MainViewController.h"
 #include "shell/MainWindow.h"
 #include "shell/TallierMessageSink.h"
+#include "shell/TestMenu.h"
 #include "shell/WindowController.h"
 #include "testscreen/LevelsTestViewController.h"
 
@@ -23,13 +24,16 @@ namespace {
 
 constexpr int kMenuTab = 2;
 
+// The toolbar's buttons take the focus by Tab only: a click must leave the focus where it is (the
+// typed-answer field, say), or Space and Return would press the button again.
 CellButton* modeButton(const QString& name, int tag, QWidget* parent)
 {
     auto* button = new CellButton(parent);
     button->setObjectName(name);
     button->setTag(tag);
     button->setBordered(false);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setImagePosition(CellButton::ImagePosition::imageOverlaps);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -37,7 +41,13 @@ toolbarButton* commandButton(const QString& name, QWidget* parent)
 {
     auto* button = new toolbarButton(parent);
     button->setObjectName(name);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setBordered(false);
+    button->setColor(QColor(58, 56, 68));
+    button->setTextColor(Qt::white);
+    button->setShadowColor(QColor(0, 0, 0, 90));
+    button->setCornerRadius(5);
+    button->setFixedHeight(30);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -48,15 +58,36 @@ QAction* addItem(QMenu* menu, const QString& title, const QKeySequence& key)
     return action;
 }
 
-void buildMenus(MainWindow* window)
+// A menu of the menu bar; its open window carries its title too, so that window lists and
+// accessibility tools can tell the menus apart.
+QMenu* addMenu(QMenuBar* bar, const QString& title)
+{
+    QMenu* menu = bar->addMenu(title);
+    menu->setWindowTitle(title);
+    return menu;
+}
+
+void buildMenus(MainWindow* window, WindowController& controller)
 {
     QMenuBar* bar = window->menuBar();
-    QMenu* app = bar->addMenu(QStringLiteral("Wordmere"));
+    QMenu* app = addMenu(bar, QStringLiteral("Wordmere"));
     app->setObjectName(QStringLiteral("applicationMenu"));
     QObject::connect(addItem(app, QStringLiteral("Quit Wordmere"), QKeySequence(Qt::CTRL | Qt::Key_Q)),
                      &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    QMenu* windows = bar->addMenu(QStringLiteral("Window"));
+    QMenu* test = addMenu(bar, QStringLiteral("Test"));
+    test->setObjectName(QStringLiteral("testMenu"));
+    for (const TestMenuItem& item : testMenuItems()) {
+        QAction* action = addItem(test, item.title, item.key);
+        action->setObjectName(QLatin1String(item.operation));
+        const QByteArray operation(item.operation);
+        QObject::connect(action, &QAction::triggered, &controller, [&controller, action, operation] {
+            QMetaObject::invokeMethod(&controller, operation.constData(), Qt::DirectConnection,
+                                      Q_ARG(QObject*, action));
+        });
+    }
+
+    QMenu* windows = addMenu(bar, QStringLiteral("Window"));
     windows->setObjectName(QStringLiteral("windowMenu"));
     QObject::connect(addItem(windows, QStringLiteral("Minimize"), QKeySequence(Qt::CTRL | Qt::Key_M)),
                      &QAction::triggered, window, &QWidget::showMinimized);
@@ -118,8 +149,14 @@ MainWindow* Storyboard::instantiateWindow(WindowController& controller)
          {controller.easyLevelBtn.data(), controller.mediumLevelBtn.data(), controller.hardLevelBtn.data()})
         row->addWidget(button);
     row->addStretch(1);
+    QObject::connect(controller.easyLevelBtn, &QAbstractButton::clicked, &controller,
+                     [&controller, button = controller.easyLevelBtn] { controller.easyToolbarAction(button); });
+    QObject::connect(controller.mediumLevelBtn, &QAbstractButton::clicked, &controller,
+                     [&controller, button = controller.mediumLevelBtn] { controller.mediumToolbarAction(button); });
+    QObject::connect(controller.hardLevelBtn, &QAbstractButton::clicked, &controller,
+                     [&controller, button = controller.hardLevelBtn] { controller.hardToolbarAction(button); });
 
-    buildMenus(window);
+    buildMenus(window, controller);
     return window;
 }
 

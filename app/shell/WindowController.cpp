@@ -1,24 +1,54 @@
 #include "shell/WindowController.h"
 
+#include "audio/Console.h"
+#include "audio/SoundSystem.h"
+#include "controls/AttributedString.h"
 #include "controls/CellButton.h"
 #include "controls/HeaderVIew.h"
+#include "controls/kit/Alert.h"
+#include "controls/kit/Screens.h"
+#include "controls/kit/TabViewController.h"
 #include "controls/toolbarButton.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
 #include "shell/MainWindow.h"
+#include "shell/PreferencesWindow.h"
+#include "shell/ShellServices.h"
 #include "shell/Storyboard.h"
+#include "shell/TestMenu.h"
+#include "shell/ToolbarRows.h"
 #include "state/DataCollection.h"
 #include "state/QXData.h"
+#include "testscreen/Pictures.h"
 
 #include <platform/NotificationCenter.h>
 #include <platform/WindowNotifications.h>
+#include <tallyvane/Tallier.h>
 
+#include <QAction>
 #include <QEvent>
+#include <QMenu>
 #include <QPalette>
+#include <QStackedWidget>
+
+#include <array>
+#include <tuple>
 
 namespace wm {
 
 namespace {
+
+// The main tab controller's tabs, and the mode menu's page of the welcome and mode menu.
+constexpr int kClassMenuTab = 0;
+constexpr int kTestTab = 1;
+constexpr int kModeMenuTab = 2;
+constexpr int kModeMenuPage = 1;
+constexpr int kClassesPerMode = 5;
+
+void playTap()
+{
+    SoundSystem::Play(QStringLiteral("tap"), QStringLiteral("tap"));
+}
 
 // The dark appearance of the main window.
 QPalette darkPalette()
@@ -125,6 +155,7 @@ void WindowController::windowDidLoad()
 
     DataCollection::instance().load();
     observeNotifications();
+    watchTestMenu();
     updateIconToolbar();
     cleenBackgraund();
 }
@@ -212,15 +243,351 @@ void WindowController::cleenBackgraund()
 
 void WindowController::updateIconToolbar()
 {
-    const bool modeMenu = QXData::shared().stateApp() == StateApp::menuClass;
-    for (CellButton* button : {easyLevelBtn.data(), mediumLevelBtn.data(), hardLevelBtn.data()}) {
+    showBanner();
+
+    const std::array<std::pair<CellButton*, QString>, 3> modes{{{easyLevelBtn.data(), QStringLiteral("Easy")},
+                                                                {mediumLevelBtn.data(), QStringLiteral("Medium")},
+                                                                {hardLevelBtn.data(), QStringLiteral("Hard")}}};
+    for (const auto& [button, title] : modes) {
+        if (button)
+            button->setAttributedTitle(AttributedString::getAttributedStringShadow(
+                title, QStringLiteral("SF-Compact-Display-Bold"), 12, Qt::white));
+    }
+
+    for (const auto& button : btnArray) {
+        if (!button)
+            continue;
+        button->setText(std::nullopt);
+        setAction(button, {});
+    }
+
+    auto& data = QXData::shared();
+    const bool modeMenu = data.stateApp() == StateApp::menuClass;
+    for (const auto& [button, title] : modes) {
         if (button)
             button->setVisible(modeMenu);
     }
-    for (const auto& button : btnArray) {
-        if (button)
-            button->setText(std::nullopt);
+
+    setShowMenu();
+
+    QHash<QString, QPixmap> pictures;
+    for (const QString& name : toolbarPictureNames())
+        pictures.insert(name, pictureNamed(name));
+
+    // The picture comes before the text: the text lays the button out from its picture.
+    for (const auto& group : toolbarCommands(data.stateApp(), data.levelName, data.firstTestID)) {
+        for (const ToolbarCommand& command : group) {
+            if (toolbarButton* button = btnArray.value(command.button))
+                button->setImage(pictures.value(command.picture));
+        }
+        for (const ToolbarCommand& command : group) {
+            if (toolbarButton* button = btnArray.value(command.button))
+                button->setText(command.text);
+        }
+        for (const ToolbarCommand& command : group) {
+            if (toolbarButton* button = btnArray.value(command.button))
+                setAction(button, command.action);
+        }
     }
+}
+
+void WindowController::showBanner() {}
+
+void WindowController::setShowMenu()
+{
+    const QString& levelName = QXData::shared().levelName;
+    if (levelName.isEmpty())
+        return;
+    cleenBackgraund();
+    const std::array<std::tuple<CellButton*, const char*, const char*>, 3> highlights{{
+        {easyLevelBtn.data(), "Easy", "easyToolbar"},
+        {mediumLevelBtn.data(), "Medium", "mediumToolbar"},
+        {hardLevelBtn.data(), "Hard", "hardToolbar"},
+    }};
+    for (const auto& [button, mode, picture] : highlights) {
+        if (button && levelName == QLatin1String(mode))
+            button->setImage(pictureNamed(QLatin1String(picture)));
+    }
+}
+
+QByteArray WindowController::actionOf(const toolbarButton* button) const
+{
+    return actionNames_.value(button);
+}
+
+void WindowController::setAction(toolbarButton* button, const QByteArray& action)
+{
+    QObject::disconnect(actionConnections_.take(button));
+    actionNames_.remove(button);
+    if (action.isEmpty())
+        return;
+    actionNames_.insert(button, action);
+    actionConnections_.insert(button, connect(button, &QAbstractButton::clicked, this, [this, action] {
+                                  QMetaObject::invokeMethod(this, action.constData(), Qt::DirectConnection);
+                              }));
+}
+
+// The toolbar's actions.
+
+void WindowController::setMenu()
+{
+    playTap();
+    auto& data = QXData::shared();
+    data.setStateApp(StateApp::menu);
+    if (data.tabViewController)
+        data.tabViewController->setSelectedTabViewItemIndex(kModeMenuTab);
+    if (data.menuViewController) {
+        if (QStackedWidget* pages = data.menuViewController->tabView())
+            pages->setCurrentIndex(kModeMenuPage);
+        data.menuViewController->setMenu();
+    }
+}
+
+void WindowController::setPreferences()
+{
+    playTap();
+    if (!content_ || !window_)
+        return;
+    auto* controller = storyboard_.instantiateController(QStringLiteral("Preferences"));
+    if (!controller)
+        return;
+    auto* preferences = new PreferencesWindow(window_.get());
+    preferences->setContentViewController(controller);
+    preferences->open();
+}
+
+void WindowController::setFirstTest()
+{
+    playTap();
+    auto& data = QXData::shared();
+    data.setStateApp(StateApp::firstTest);
+    if (data.tabViewController)
+        data.tabViewController->setSelectedTabViewItemIndex(kTestTab);
+    if (data.levelsTestViewController)
+        data.levelsTestViewController->startTest(data.firstTestID, 0);
+}
+
+void WindowController::setResetLevel()
+{
+    playTap();
+    auto* alert = new Alert(this);
+    alert->windowTitle = QStringLiteral("Reset mode");
+    alert->messageText = QStringLiteral("Are you sure you want to reset the ") + QXData::shared().levelName +
+                         QStringLiteral(" mode? All your progress will be lost and you'll have to start the testing "
+                                        "from the Class 1.");
+    alert->alertStyle = QMessageBox::Warning;
+    alert->icon = pictureNamed(QStringLiteral("icon"));
+    alert->buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+    const bool opened = alert->beginSheetModal(window_.get(), [this](int answer) {
+        if (answer == Alert::firstButtonReturn)
+            resetCurrentMode();
+    });
+    if (!opened)
+        delete alert;
+}
+
+void WindowController::resetCurrentMode()
+{
+    auto& data = QXData::shared();
+    auto& store = DataCollection::instance();
+    // Only a mode with stored results can be reset; any other name would add a key for good.
+    if (!store.levels.contains(data.levelName))
+        return;
+    store.levels[data.levelName] = QList<float>(kClassesPerMode, 0.0f);
+    if (data.classMenuViewController)
+        data.classMenuViewController->setMenuLevel(data.levelName);
+    const QString message = QStringLiteral("Restart over again level ") + data.levelName;
+    Tallier::sent(message);
+    consoleLine(message);
+    // A reset is stored when it happens, not only at quit.
+    store.save();
+}
+
+void WindowController::setRestartTest()
+{
+    playTap();
+    if (TestScreen* screen = QXData::shared().levelsTestViewController)
+        screen->restartTest();
+}
+
+void WindowController::setRestartTestInFinal()
+{
+    playTap();
+    if (TestScreen* screen = QXData::shared().levelsTestViewController)
+        screen->restartTestInFinal();
+}
+
+void WindowController::setSkipQuestion()
+{
+    playTap();
+    if (TestScreen* screen = QXData::shared().levelsTestViewController)
+        screen->skipQuestion();
+}
+
+void WindowController::setBackToLevel()
+{
+    playTap();
+    auto& data = QXData::shared();
+    data.setStateApp(StateApp::menuClass);
+    if (data.tabViewController)
+        data.tabViewController->setSelectedTabViewItemIndex(kClassMenuTab);
+    if (data.classMenuViewController)
+        data.classMenuViewController->setMenuLevel(data.levelName);
+}
+
+void WindowController::easyToolbarAction(QObject* sender)
+{
+    seelectLevelToolbar(sender);
+}
+
+void WindowController::mediumToolbarAction(QObject* sender)
+{
+    seelectLevelToolbar(sender);
+}
+
+void WindowController::hardToolbarAction(QObject* sender)
+{
+    seelectLevelToolbar(sender);
+}
+
+void WindowController::seelectLevelToolbar(QObject* sender)
+{
+    playTap();
+    cleenBackgraund();
+    auto& data = QXData::shared();
+    const int tag = sender ? sender->property("tag").toInt() : 0;
+    const QStringList& modes = DataCollection::modeNames();
+    if (tag >= 1 && tag <= modes.size())
+        data.levelName = modes.at(tag - 1);
+    setShowMenu();
+    if (data.tabViewController)
+        data.tabViewController->setSelectedTabViewItemIndex(kClassMenuTab);
+    if (data.classMenuViewController)
+        data.classMenuViewController->setMenuLevel(data.levelName);
+}
+
+// The Test menu.
+
+QMenu* WindowController::testMenu() const
+{
+    return Storyboard::menuTitled(window_.get(), QStringLiteral("Test"));
+}
+
+bool WindowController::validateMenuItem(const QAction* item) const
+{
+    return item && itemEnabled(item->text());
+}
+
+bool WindowController::itemEnabled(const QString& title) const
+{
+    TestMenuContext context;
+    context.splashOnScreen = ShellServices::current().isShowSplashScreen();
+    context.state = QXData::shared().stateApp();
+    if (const TestScreen* screen = QXData::shared().levelsTestViewController) {
+        context.percentRightAnswer = screen->percentRightAnswer();
+        context.numberClass = screen->numberClass();
+    }
+    return testMenuItemEnabled(title, context);
+}
+
+void WindowController::watchTestMenu()
+{
+    QMenu* menu = testMenu();
+    if (!menu)
+        return;
+    // Qt asks nothing before it runs a key equivalent, and a disabled item's key does nothing: the
+    // flags are right while the menu shows, all items are enabled again once it closes, and each action
+    // asks for itself.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction* item : menu->actions())
+            item->setEnabled(validateMenuItem(item));
+    });
+    connect(menu, &QMenu::aboutToHide, this, [menu] {
+        for (QAction* item : menu->actions())
+            item->setEnabled(true);
+    });
+}
+
+bool WindowController::runHotkey(const QString& title, const std::function<bool()>& step)
+{
+    if (!itemEnabled(title) || !step())
+        return false;
+    Tallier::sent(hotkeyMessage(title));
+    return true;
+}
+
+void WindowController::chooseAnswer(int number)
+{
+    runHotkey(testMenuItems().at(std::size_t(number - 1)).title, [number] {
+        TestScreen* screen = QXData::shared().levelsTestViewController;
+        if (!screen || !screen->enabledAnswer())
+            return false;
+        screen->checkAnswer(screen->answerButton(number));
+        return true;
+    });
+}
+
+void WindowController::shortcutChooseQuestion1(QObject*)
+{
+    chooseAnswer(1);
+}
+
+void WindowController::shortcutChooseQuestion2(QObject*)
+{
+    chooseAnswer(2);
+}
+
+void WindowController::shortcutChooseQuestion3(QObject*)
+{
+    chooseAnswer(3);
+}
+
+void WindowController::shortcutChooseQuestion4(QObject*)
+{
+    chooseAnswer(4);
+}
+
+void WindowController::shortcutNextBtnAction(QObject*)
+{
+    runHotkey(QStringLiteral("Next class"), [] {
+        if (TestScreen* screen = QXData::shared().levelsTestViewController)
+            screen->nextTestAction(screen->nextBtn());
+        return true;
+    });
+}
+
+void WindowController::shortcutSkipAction(QObject*)
+{
+    runHotkey(QStringLiteral("Skip question"), [this] {
+        setSkipQuestion();
+        return true;
+    });
+}
+
+void WindowController::shortcutBackBtnAction(QObject*)
+{
+    runHotkey(QStringLiteral("Back to menu"), [this] {
+        setBackToLevel();
+        return true;
+    });
+}
+
+void WindowController::shortcutRestartAction(QObject*)
+{
+    runHotkey(QStringLiteral("Restart test"), [this] {
+        switch (QXData::shared().stateApp()) {
+        case StateApp::final:
+            setRestartTestInFinal();
+            break;
+        case StateApp::test:
+        case StateApp::firstTest:
+            setRestartTest();
+            break;
+        default:
+            break;
+        }
+        return true;
+    });
 }
 
 }  // namespace wm

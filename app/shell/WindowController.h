@@ -2,12 +2,16 @@
 
 #include "shell/MusicPauseRule.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -21,8 +25,9 @@ class Storyboard;
 class toolbarButton;
 
 // The controller of the main window: sets the window up once it has loaded (appearance, content, title
-// header, progress, observers, toolbar), rebuilds the toolbar for each screen state, and pauses and
-// resumes the music with the window and the application.
+// header, progress, observers, toolbar), rebuilds the toolbar for each screen state, carries the
+// toolbar's and the Test menu's actions, and pauses and resumes the music with the window and the
+// application.
 class WindowController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool flActive READ flActive WRITE setFlActive)
@@ -53,6 +58,8 @@ public:
     [[nodiscard]] Storyboard& storyboard() const { return storyboard_; }
     // The main menu's "Window" menu, or null.
     [[nodiscard]] QMenu* windowMenu() const;
+    // The main menu's "Test" menu, or null.
+    [[nodiscard]] QMenu* testMenu() const;
 
     // The window-load sequence; runs once.
     void windowDidLoad();
@@ -67,16 +74,63 @@ public:
     virtual void cleenBackgraund();
     // Rebuilds the toolbar for the current screen state.
     virtual void updateIconToolbar();
+    // Runs first in every rebuild; the promo binding asks for a splash screen here.
+    virtual void showBanner();
+    // Gives the mode button of the current mode its highlight picture.
+    virtual void setShowMenu();
+
+    // The operation a command button runs when clicked; empty while it has none.
+    [[nodiscard]] QByteArray actionOf(const toolbarButton* button) const;
+
+    // Whether a Test menu item may run now, decided by its title alone.
+    [[nodiscard]] virtual bool validateMenuItem(const QAction* item) const;
+
+public slots:
+    // The toolbar's actions. Each plays "tap" first.
+    virtual void setMenu();
+    virtual void setPreferences();
+    virtual void setFirstTest();
+    virtual void setResetLevel();
+    virtual void setRestartTest();
+    virtual void setRestartTestInFinal();
+    virtual void setSkipQuestion();
+    virtual void setBackToLevel();
+    // The mode buttons' actions; the mode follows the sender's tag, whichever button runs them.
+    virtual void easyToolbarAction(QObject* sender);
+    virtual void mediumToolbarAction(QObject* sender);
+    virtual void hardToolbarAction(QObject* sender);
+    virtual void seelectLevelToolbar(QObject* sender);
+
+    // The Test menu's actions; each does nothing while its item does not validate.
+    virtual void shortcutChooseQuestion1(QObject* sender);
+    virtual void shortcutChooseQuestion2(QObject* sender);
+    virtual void shortcutChooseQuestion3(QObject* sender);
+    virtual void shortcutChooseQuestion4(QObject* sender);
+    virtual void shortcutNextBtnAction(QObject* sender);
+    virtual void shortcutSkipAction(QObject* sender);
+    virtual void shortcutBackBtnAction(QObject* sender);
+    virtual void shortcutRestartAction(QObject* sender);
 
 private:
     void placeHeader();
     void observeNotifications();
+    void watchTestMenu();
+    // Gives `button` the operation `action` to run when clicked; an empty name takes its action away.
+    void setAction(toolbarButton* button, const QByteArray& action);
+    // Zeros the current mode's results once the reset sheet is answered with OK.
+    void resetCurrentMode();
+    [[nodiscard]] bool itemEnabled(const QString& title) const;
+    // Runs a Test menu item's step when the item validates, and reports it when the step says it acted.
+    bool runHotkey(const QString& title, const std::function<bool()>& step);
+    void chooseAnswer(int number);
 
     Storyboard& storyboard_;
     std::unique_ptr<MainWindow> window_;
     QPointer<MainViewController> content_;
     MusicPauseRule music_;
     bool loaded_ = false;
+    QHash<const toolbarButton*, QByteArray> actionNames_;
+    QHash<const toolbarButton*, QMetaObject::Connection> actionConnections_;
 };
 
 }  // namespace wm

@@ -79,7 +79,7 @@ TEST_F(Delegate, MenusHoldTheirItemsAndKeys)
     QStringList menus;
     for (QAction* action : bar->actions())
         menus.append(action->text());
-    EXPECT_EQ(menus, (QStringList{"Wordmere", "Window"}));
+    EXPECT_EQ(menus, (QStringList{"Wordmere", "Test", "Window"}));
     QMenu* app = bar->actions().first()->menu();
     EXPECT_EQ(titles(app), QStringList{"Quit Wordmere"});
     EXPECT_EQ(itemTitled(app, "Quit Wordmere")->shortcut(), QKeySequence("Ctrl+Q"));
