@@ -581,16 +581,23 @@ void WindowController::watchTestMenu()
     });
 }
 
+bool WindowController::runHotkey(const QString& title, const std::function<bool()>& step)
+{
+    if (!itemEnabled(title) || !step())
+        return false;
+    Tallier::sent(hotkeyMessage(title));
+    return true;
+}
+
 void WindowController::chooseAnswer(int number)
 {
-    const QString& title = testMenuItems().at(std::size_t(number - 1)).title;
-    if (!itemEnabled(title))
-        return;
-    TestScreen* screen = QXData::shared().levelsTestViewController;
-    if (!screen || !screen->enabledAnswer())
-        return;
-    screen->checkAnswer(screen->answerButton(number));
-    Tallier::sent(hotkeyMessage(title));
+    runHotkey(testMenuItems().at(std::size_t(number - 1)).title, [number] {
+        TestScreen* screen = QXData::shared().levelsTestViewController;
+        if (!screen || !screen->enabledAnswer())
+            return false;
+        screen->checkAnswer(screen->answerButton(number));
+        return true;
+    });
 }
 
 void WindowController::shortcutChooseQuestion1(QObject*)
@@ -615,49 +622,45 @@ void WindowController::shortcutChooseQuestion4(QObject*)
 
 void WindowController::shortcutNextBtnAction(QObject*)
 {
-    const QString title = QStringLiteral("Next class");
-    if (!itemEnabled(title))
-        return;
-    if (TestScreen* screen = QXData::shared().levelsTestViewController)
-        screen->nextTestAction(screen->nextBtn());
-    Tallier::sent(hotkeyMessage(title));
+    runHotkey(QStringLiteral("Next class"), [] {
+        if (TestScreen* screen = QXData::shared().levelsTestViewController)
+            screen->nextTestAction(screen->nextBtn());
+        return true;
+    });
 }
 
 void WindowController::shortcutSkipAction(QObject*)
 {
-    const QString title = QStringLiteral("Skip question");
-    if (!itemEnabled(title))
-        return;
-    setSkipQuestion();
-    Tallier::sent(hotkeyMessage(title));
+    runHotkey(QStringLiteral("Skip question"), [this] {
+        setSkipQuestion();
+        return true;
+    });
 }
 
 void WindowController::shortcutBackBtnAction(QObject*)
 {
-    const QString title = QStringLiteral("Back to menu");
-    if (!itemEnabled(title))
-        return;
-    setBackToLevel();
-    Tallier::sent(hotkeyMessage(title));
+    runHotkey(QStringLiteral("Back to menu"), [this] {
+        setBackToLevel();
+        return true;
+    });
 }
 
 void WindowController::shortcutRestartAction(QObject*)
 {
-    const QString title = QStringLiteral("Restart test");
-    if (!itemEnabled(title))
-        return;
-    switch (QXData::shared().stateApp()) {
-    case StateApp::final:
-        setRestartTestInFinal();
-        break;
-    case StateApp::test:
-    case StateApp::firstTest:
-        setRestartTest();
-        break;
-    default:
-        break;
-    }
-    Tallier::sent(hotkeyMessage(title));
+    runHotkey(QStringLiteral("Restart test"), [this] {
+        switch (QXData::shared().stateApp()) {
+        case StateApp::final:
+            setRestartTestInFinal();
+            break;
+        case StateApp::test:
+        case StateApp::firstTest:
+            setRestartTest();
+            break;
+        default:
+            break;
+        }
+        return true;
+    });
 }
 
 }  // namespace wm

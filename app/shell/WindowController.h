@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -131,6 +132,8 @@ private:
     // Zeros the current mode's results once the reset sheet is answered with OK.
     void resetCurrentMode();
     [[nodiscard]] bool itemEnabled(const QString& title) const;
+    // Runs a Test menu item's step when the item validates, and reports it when the step says it acted.
+    bool runHotkey(const QString& title, const std::function<bool()>& step);
     void chooseAnswer(int number);
 
     Storyboard& storyboard_;

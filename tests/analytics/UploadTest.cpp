@@ -1,4 +1,5 @@
 #include "AnalyticsFixture.h"
+#include "PeakMemory.h"
 
 #include "LoopbackHttpServer.h"
 #include "support/TestEnv.h"
@@ -17,8 +18,6 @@
 #include <QProcess>
 #include <QSemaphore>
 #include <QSignalSpy>
-
-#include <sys/resource.h>
 
 #include <csignal>
 
@@ -65,13 +64,6 @@ QStringList normalized(const QStringList& bodies)
     for (const QString& body : bodies)
         out << QString::fromUtf8(QJsonDocument::fromJson(body.toUtf8()).toJson(QJsonDocument::Compact));
     return out;
-}
-
-qint64 peakMemoryBytes()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return qint64(usage.ru_maxrss) * 1024;
 }
 
 bool isGone(const QString& session)
@@ -447,9 +439,9 @@ TEST_F(UploadTest, AHugeReplyIsDrainedNotKept)
         return Reply::streamed(
             [](qint64 sent) { return sent < kGigabyte ? QByteArray(256 * 1024, 'z') : QByteArray(); }, 0, false);
     });
-    const qint64 before = peakMemoryBytes();
+    const qint64 before = testenv::peakMemoryBytes();
     startLaterLaunch();
     ASSERT_TRUE(server.waitForRequests(1));
     EXPECT_TRUE(waitUntil([] { return isGone("B0000000-0000-4000-8000-00000000000B"); }, 60000));
-    EXPECT_LT(peakMemoryBytes() - before, 100LL << 20);
+    EXPECT_TRUE(testenv::grewLessThan(before, 100LL << 20)) << testenv::peakMemoryBytes() - before;
 }

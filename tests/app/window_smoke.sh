@@ -31,7 +31,7 @@ wait \$pid
 echo "exit status \$?"
 INNER
 chmod +x "$inner"
-result=$(xvfb-run -a -s "-screen 0 1280x800x24" "$inner")
+result=$(bash "$(dirname "$0")/../support/with-xvfb.sh" "$inner")
 echo "$result"
 grep -q "exit status 0" <<<"$result" || { cat "$work/out.txt"; exit 1; }
 # The quit path saved the progress store.

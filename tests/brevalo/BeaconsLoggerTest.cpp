@@ -86,9 +86,18 @@ TESTENV_CHILD(sendOneBeacon)
     QSignalSpy finished(&logger, &AdsEventLogger::beaconFinished);
     const int queued = int(logger.eventStack().size());
     logger.logEventWithURL(QUrl(args.value(0)));
-    if (!adstest::spinUntil([&] { return finished.size() == queued + 1; }))
+    // The new beacon and every queued one but the refused one are delivered. Each delivery sends the queue
+    // again, so the refused one may fail several times, but it always fails last; the run has settled once
+    // it is back in the queue and the queue is stored.
+    const auto settled = [&] {
+        int delivered = 0;
+        for (const QList<QVariant>& call : finished)
+            delivered += call.at(1).toBool() ? 1 : 0;
+        return delivered == queued && !finished.last().at(1).toBool() && logger.eventStack().size() == 1 &&
+               AdsEventLogger::storedStack() == logger.eventStack();
+    };
+    if (!adstest::spinUntil(settled))
         return 3;
-    adstest::spinFor(50);
     std::fputs(AdsEventLogger::storedStack().join(u'\n').toUtf8().constData(), stdout);
     return logger.eventStack() == AdsEventLogger::storedStack() ? 0 : 4;
 }

@@ -1,6 +1,7 @@
 #include "AdsCacheInfoStorage.h"
 #include "AdsDownloader.h"
 #include "Network.h"
+#include "PeakMemory.h"
 #include "support/CatalogueWorld.h"
 
 #include <platform/Bundle.h>
@@ -16,8 +17,6 @@
 #include <QTimer>
 
 #include "TestEnv.h"
-
-#include <sys/resource.h>
 
 #include <atomic>
 
@@ -383,13 +382,6 @@ TEST(CatalogueClient, QuittingDoesNotWaitForAHangingLookUp)
 
 namespace {
 
-qint64 peakMemoryBytes()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return qint64(usage.ru_maxrss) * 1024;
-}
-
 // Pieces of 64 KiB for ever.
 QByteArray endless(qint64)
 {
@@ -416,7 +408,7 @@ TEST(CatalogueClient, AnEndlessOrTricklingCatalogueReplyFailsAndTheNextRequestWo
         SCOPED_TRACE(row.name);
         CatalogueWorld world;
         world.catalogueReply = row.reply;
-        const qint64 before = peakMemoryBytes();
+        const qint64 before = testenv::peakMemoryBytes();
         auto client = world.makeClient();
         QSignalSpy finished(client.get(), &AdsDownloader::catalogueFinished);
         ASSERT_TRUE(world.server.waitForRequests(1));
@@ -426,7 +418,7 @@ TEST(CatalogueClient, AnEndlessOrTricklingCatalogueReplyFailsAndTheNextRequestWo
         ASSERT_TRUE(waitForCatalogue(*client, finished));
         EXPECT_FALSE(finished.first().first().toBool());
         EXPECT_FALSE(client->replyJSON().has_value());
-        EXPECT_LT(peakMemoryBytes() - before, 100LL << 20);
+        EXPECT_TRUE(testenv::grewLessThan(before, 100LL << 20)) << testenv::peakMemoryBytes() - before;
 
         world.catalogueReply.reset();
         client->downloadJSONWithComplitionBlock();
@@ -441,7 +433,7 @@ TEST(CatalogueClient, AnEndlessDownloadFailsAtItsLimitAndLeavesNoFile)
     CatalogueWorld world;
     auto client = readyClient(world);
     world.server.enqueue(Reply::streamed(endless, 0, false));
-    const qint64 before = peakMemoryBytes();
+    const qint64 before = testenv::peakMemoryBytes();
     std::optional<std::optional<QUrl>> result;
     client->downloadDataToCacheDirectoryFromURL(
         world.server.url("/media/endless.mp4"), [&result](const std::optional<QUrl>& file) { result = file; },
@@ -449,7 +441,7 @@ TEST(CatalogueClient, AnEndlessDownloadFailsAtItsLimitAndLeavesNoFile)
     ASSERT_TRUE(adstest::spinUntil([&] { return result.has_value(); }));
     EXPECT_FALSE(result->has_value());
     EXPECT_EQ(QDir(world.cacheDir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
-    EXPECT_LT(peakMemoryBytes() - before, 100LL << 20);
+    EXPECT_TRUE(testenv::grewLessThan(before, 100LL << 20)) << testenv::peakMemoryBytes() - before;
 }
 
 // A redirect to plain http on another host is never followed. The network manager's proxy is the

@@ -7,6 +7,7 @@
 
 #include <QFontInfo>
 #include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
 #include <QPixmap>
 #include <QtMath>
 
@@ -188,4 +189,49 @@ TEST(toolbarButton, FillIsClippedToRoundedCorners)
             << pixels::describe(image.pixelColor(0, 0));
         EXPECT_EQ(pixels::near(image.pixelColor(59, 29), QColor(200, 30, 30)), row.cornerFilled);
     }
+}
+
+TEST(toolbarButton, ARowLayoutKeepsTheWidthTheTitleGave)
+{
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* button = new toolbarButton;
+    button->setImage(squareImage(24));
+    button->setTextColor(Qt::white);
+    layout->addWidget(button);
+    layout->addStretch(1);
+    row.resize(600, 40);
+    for (const QString& text : {QString("RESTART"), QString(""), QString("MENU")}) {
+        SCOPED_TRACE(text.toStdString());
+        button->setText(text);
+        const int chosen = button->width();
+        layout->activate();
+        EXPECT_EQ(button->width(), chosen);
+        EXPECT_EQ(button->sizeHint().width(), chosen);
+    }
+}
+
+TEST(CellButton, AnOverlappingImageLiesCentredBehindTheCentredTitle)
+{
+    CellButton button;
+    button.setBordered(false);
+    button.setImage(squareImage(20, QColor(200, 20, 20)));
+    button.setImagePosition(CellButton::ImagePosition::imageOverlaps);
+    button.setAttributedTitle(
+        AttributedString::getAttributedStringShadow("Medium", "SF-Compact-Display-Bold", 12, Qt::white));
+    button.resize(100, 30);
+    const QImage image = button.grab().toImage();
+    // The image's corners are its own colour, in the middle of the button; the title is drawn over it.
+    const auto red = [&image](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.red() > 180 && c.green() < 40 && c.blue() < 40;
+    };
+    EXPECT_TRUE(red(41, 6));
+    EXPECT_TRUE(red(58, 23));
+    EXPECT_FALSE(red(39, 4));
+    int light = 0;
+    for (int x = 40; x < 60; ++x)
+        light += image.pixelColor(x, 15).lightness() > 200 ? 1 : 0;
+    EXPECT_GT(light, 0) << "the title shows over the image";
+    EXPECT_EQ(button.sizeHint().width(), qCeil(qMax(20.0, button.attributedTitleWidth())) + 20);
 }

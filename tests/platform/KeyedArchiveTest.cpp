@@ -1,3 +1,4 @@
+#include "PeakMemory.h"
 #include <platform/Defaults.h>
 #include <platform/KeyedArchive.h>
 #include <platform/PlistValue.h>
@@ -8,8 +9,6 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-
-#include <sys/resource.h>
 
 #include <functional>
 
@@ -227,13 +226,6 @@ QByteArray sharedReferenceBomb()
     return rawPlist(objects);
 }
 
-qint64 peakMemoryBytes()
-{
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return qint64(usage.ru_maxrss) * 1024;
-}
-
 }  // namespace
 
 // Each length and offset that points outside where it may: the object data, or the file itself.
@@ -277,10 +269,10 @@ TEST(BinaryPropertyList, RefusesAFileThatSharesOneLargeObjectEverywhere)
 {
     const QByteArray bomb = sharedReferenceBomb();
     EXPECT_LT(bomb.size(), 270'000);
-    const qint64 before = peakMemoryBytes();
+    const qint64 before = testenv::peakMemoryBytes();
     EXPECT_FALSE(platform::Defaults::readSettings(bomb).has_value());
     EXPECT_FALSE(platform::plist::parseBinary(bomb).has_value());
-    EXPECT_LT(peakMemoryBytes() - before, 50LL << 20);
+    EXPECT_TRUE(testenv::grewLessThan(before, 50LL << 20)) << testenv::peakMemoryBytes() - before;
 
     // The same sharing inside a keyed archive.
     QVariantList objects{"$null"};
@@ -289,7 +281,7 @@ TEST(BinaryPropertyList, RefusesAFileThatSharesOneLargeObjectEverywhere)
     objects.append(QByteArray(256 * 1024, 'x'));
     objects.append(cls("NSArray"));
     EXPECT_FALSE(KeyedArchive::decode(archiveOf(objects)).has_value());
-    EXPECT_LT(peakMemoryBytes() - before, 50LL << 20);
+    EXPECT_TRUE(testenv::grewLessThan(before, 50LL << 20)) << testenv::peakMemoryBytes() - before;
 }
 
 // UIDs far outside the object list: reading one would fault at once if any check were missing.

@@ -205,8 +205,9 @@ TEST_F(ToolbarRebuild, HighlightFollowsTheModeName)
         for (std::size_t i = 0; i < 3; ++i) {
             const QPixmap& image = modeButtons()[i]->image();
             EXPECT_EQ(!image.isNull(), c.highlighted[i]) << i;
-            if (c.highlighted[i])
+            if (c.highlighted[i]) {
                 EXPECT_TRUE(samePicture(image, pictureNamed(highlights[i]))) << i;
+            }
         }
     }
 

@@ -93,7 +93,7 @@ keys_stored || fail "SIGTERM did not store both progress keys"
 echo "ok: SIGTERM exit 0 with both keys stored"
 INNER
 chmod +x "$work/inner.sh"
-if ! xvfb-run -a -s "-screen 0 1280x800x24" "$work/inner.sh"; then
+if ! bash "$(dirname "$0")/../support/with-xvfb.sh" "$work/inner.sh"; then
   for f in "$work"/out-*.txt; do echo "== $f"; cat "$f"; done
   exit 1
 fi

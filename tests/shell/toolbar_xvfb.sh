@@ -93,7 +93,7 @@ echo "ok: Ctrl+1 to Ctrl+R at launch added no reporter line ($before before and 
 kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
 INNER
 chmod +x "$work/inner.sh"
-if ! xvfb-run -a -s "-screen 0 1280x800x24" "$work/inner.sh"; then
+if ! bash "$(dirname "$0")/../support/with-xvfb.sh" "$work/inner.sh"; then
   echo "== program output"; cat "$work/out.txt"
   exit 1
 fi
