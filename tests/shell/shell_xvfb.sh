@@ -2,12 +2,17 @@
 # The program on a real X server (Xvfb), driven with xdotool: one visible window "Wordmere" of 1000 × 700
 # with the keyboard focus, the title strip's gradient, an idle process, Ctrl+W hiding the window, a second
 # start handing over without touching the settings, a program with other settings beside it, a start
-# after kill -9, and Ctrl+Q and SIGTERM quitting with the progress stored.
-# usage: shell_xvfb.sh WORDMERE_BINARY WINDOW_PIXELS_BINARY
+# after kill -9, and Ctrl+Q and SIGTERM quitting with the progress stored. The promo catalogue is one on
+# the loopback interface serving a still banner, so that the idle check measures the window at rest.
+# usage: shell_xvfb.sh WORDMERE_BINARY WINDOW_PIXELS_BINARY PROMO_CATALOGUE_BINARY BANNER_GIF
 set -euo pipefail
 export bin=$1 pixels=$2
 export work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+catalogue_pid=
+trap '[ -n "$catalogue_pid" ] && kill "$catalogue_pid" 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/promo_catalogue.sh"
+start_promo_catalogue "$3" "$4" "$work"
+write_promo_settings "$work/a/config/Wordmere/Wordmere.plist"
 unset QT_QPA_PLATFORM
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
