@@ -54,6 +54,12 @@ bottom=$(awk -v y=$((top + 51)) '$1==y {print $2, $3, $4}' "$work/column.txt")
 near "$bottom" "36 34 47" || fail "bottom row of the strip is $bottom"
 echo "ok: strip rows $top to $((top + 51)): top (72,71,79), bottom $bottom"
 
+# The house banner shows first; the catalogue's takes its place at the first rotation, 15 s in.
+for _ in $(seq 1 250); do grep -q '^GET /imp/banner' "$promo_requests" && break; sleep 0.1; done
+grep -q '^GET /media/banner.gif' "$promo_requests" || fail "the catalogue banner was not fetched"
+grep -q '^GET /imp/banner' "$promo_requests" || fail "no impression request for the catalogue banner"
+echo "ok: the catalogue banner was fetched and its impression reached the catalogue"
+
 before=$(cpu_ticks "$pid"); sleep 10; after=$(cpu_ticks "$pid")
 ticks=$((after - before)); hz=$(getconf CLK_TCK)
 [ $((ticks * 100)) -lt $((hz * 10)) ] || fail "the idle window used $ticks ticks of $((hz * 10)) in 10 s"
