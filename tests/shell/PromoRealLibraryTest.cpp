@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QMenu>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace wm;
 
@@ -40,6 +41,9 @@ protected:
 
     void TearDown() override
     {
+        // Brevalo looks the default video's store name up on a pooled thread through this thread's event
+        // loop; let it finish while the catalogue still answers, or the process would wait for it at exit.
+        EXPECT_TRUE(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
         ShellWindowTest::TearDown();
         FakeServices::install();
     }
