@@ -23,6 +23,7 @@ const QString kTitleFont = QStringLiteral("BebasNeue Bold");
 const QString kHeadingFont = QStringLiteral("BebasNeue Regular");
 const QString kTextFont = QStringLiteral("SF-Text-Regular");
 const QColor kReviewKnob(84, 92, 98);
+const QColor kReviewTint(255, 255, 255, 18);
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QRect& frame)
 {
@@ -49,9 +50,13 @@ QTextEdit* makeReviewView(QWidget* parent, const char* name, const QRect& frame)
     view->setFrameShape(QFrame::NoFrame);
     view->setVerticalScrollBar(makeReviewScroller(view));
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The tint covers the whole frame, the knob's strip too, so both lists keep their width with or without
+    // a knob; the text area itself stays clear over it.
     QPalette palette = view->palette();
-    palette.setColor(QPalette::Base, QColor(255, 255, 255, 18));
+    palette.setColor(QPalette::Window, kReviewTint);
+    palette.setColor(QPalette::Base, Qt::transparent);
     view->setPalette(palette);
+    view->setAutoFillBackground(true);
     ReviewText::prepare(*view);
     return view;
 }

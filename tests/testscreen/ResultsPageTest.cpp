@@ -75,6 +75,21 @@ protected:
         page.writeReview(final.review);
     }
 
+    // A placement test of 15 with every other answer wrong: both lists run longer than their views.
+    void showLongLists()
+    {
+        QStringList lines;
+        for (int p = 1; p <= 50; ++p)
+            lines.append(choiceLine("block", QStringLiteral("P%1").arg(p), "r"));
+        folder.writeLines("FirstTest.txt", lines);
+        QStringList answers;
+        for (int q = 0; q < 15; ++q)
+            answers.append(q % 2 ? "" : "w1");
+        play("FirstTest", 0, answers);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    }
+
     ContentFolder folder;
     ScriptedRandom random = identityRandom();
     platform::VirtualTimerService timers;
@@ -267,16 +282,7 @@ TEST_F(ResultsPageTest, HidingThePageFinishesTheBar)
 
 TEST_F(ResultsPageTest, TheListsScrollWithAQuietKnobOnTheDarkBoard)
 {
-    QStringList lines;
-    for (int p = 1; p <= 50; ++p)
-        lines.append(choiceLine("block", QStringLiteral("P%1").arg(p), "r"));
-    folder.writeLines("FirstTest.txt", lines);
-    QStringList answers;
-    for (int q = 0; q < 15; ++q)
-        answers.append(q % 2 ? "" : "w1");
-    play("FirstTest", 0, answers);
-    page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    showLongLists();
 
     for (QTextEdit* view : {page.wrongTextView(), page.rightTextView()}) {
         SCOPED_TRACE(view->objectName().toStdString());
@@ -299,5 +305,18 @@ TEST_F(ResultsPageTest, TheListsScrollWithAQuietKnobOnTheDarkBoard)
         // Lighter than the board it stands on, far from white.
         EXPECT_GT(qGray(middle.rgb()), qGray(layout::boardColor.rgb()) + 30) << middle.name().toStdString();
         EXPECT_LT(qGray(middle.rgb()), 160) << middle.name().toStdString();
+    }
+}
+
+TEST_F(ResultsPageTest, TheListsAreTintedEdgeToEdgeAlsoBesideTheirKnob)
+{
+    showLongLists();
+    for (QTextEdit* view : {page.wrongTextView(), page.rightTextView()}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        ASSERT_TRUE(view->verticalScrollBar()->isVisible());
+        const QImage image = view->grab().toImage();
+        const int bottom = image.height() - 2;
+        EXPECT_EQ(image.pixelColor(image.width() - 2, bottom), image.pixelColor(2, bottom));
+        EXPECT_NE(image.pixelColor(2, bottom), layout::boardColor);
     }
 }
