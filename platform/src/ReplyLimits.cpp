@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 constexpr char kCutProperty[] = "platform.replyCut";
+constexpr qint64 kLargestPieceBytes = 128 * 1024;
 
 void cut(QNetworkReply* reply, ReplyCut why)
 {
@@ -43,7 +44,11 @@ void limitReply(QNetworkReply* reply, const ReplyLimits& limits)
     if (limits.maxBytes >= 0) {
         // The network thread hands over no more than the buffer holds, so a reply nobody reads yet stops
         // growing just past the bound; progress (reported a few times a second) counts what was read.
-        setReplyReadBuffer(reply, limits.maxBytes + 1);
+        // The buffer has room for one more piece past the bound: the network thread queues a body in pieces
+        // of up to 128 KiB and, while nobody reads, it may stop handing them over once the next piece is
+        // larger than the room left. With that room, it only stops once more than the bound has been handed
+        // over, so a reply that is too large is always seen, and one within the bound never waits.
+        setReplyReadBuffer(reply, limits.maxBytes + 1 + kLargestPieceBytes);
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, max = limits.maxBytes] {
             if (reply->bytesAvailable() > max)
                 cut(reply, ReplyCut::TooLarge);
