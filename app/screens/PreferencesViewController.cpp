@@ -7,6 +7,7 @@
 #include "controls/CellSlider.h"
 #include "controls/HeaderVIew.h"
 #include "controls/PreferencesSlider.h"
+#include "controls/kit/Appearance.h"
 #include "screens/MoreAppsLink.h"
 #include "state/DataCollection.h"
 
@@ -67,60 +68,6 @@ int widgetChildCount(const QWidget* view)
     for (const QObject* child : view->children())
         count += child->isWidgetType() ? 1 : 0;
     return count;
-}
-
-// Keeps a view the size of its main view.
-class EdgePin : public QObject {
-public:
-    EdgePin(QWidget* view, QWidget* mainView) : QObject(view), view_(view)
-    {
-        mainView->installEventFilter(this);
-        view->setGeometry(mainView->rect());
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize && watched == view_->parentWidget())
-            view_->setGeometry(view_->parentWidget()->rect());
-        return false;
-    }
-
-private:
-    QWidget* view_;
-};
-
-QPalette vibrantDarkPalette()
-{
-    QPalette palette;
-    const QColor window(40, 39, 46);
-    const QColor base(30, 29, 36);
-    const QColor button(58, 56, 66);
-    const QColor accent(59, 153, 252);
-    const QColor muted(130, 128, 140);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, kInk);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::AlternateBase, window);
-    palette.setColor(QPalette::ToolTipBase, button);
-    palette.setColor(QPalette::ToolTipText, kInk);
-    palette.setColor(QPalette::PlaceholderText, muted);
-    palette.setColor(QPalette::Text, kInk);
-    palette.setColor(QPalette::Button, button);
-    palette.setColor(QPalette::ButtonText, kInk);
-    palette.setColor(QPalette::BrightText, Qt::white);
-    palette.setColor(QPalette::Light, QColor(78, 76, 88));
-    palette.setColor(QPalette::Midlight, QColor(68, 66, 78));
-    palette.setColor(QPalette::Mid, QColor(48, 47, 56));
-    palette.setColor(QPalette::Dark, QColor(24, 23, 29));
-    palette.setColor(QPalette::Shadow, Qt::black);
-    palette.setColor(QPalette::Highlight, accent);
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, accent);
-    palette.setColor(QPalette::LinkVisited, accent);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, muted);
-    return palette;
 }
 
 void playTap()
@@ -278,7 +225,7 @@ void PreferencesViewController::maximazeView(QWidget* view, QWidget* inMainView)
 {
     if (view->parentWidget() != inMainView)
         view->setParent(inMainView);
-    new EdgePin(view, inMainView);
+    pinToParentEdges(view, inMainView);
 }
 
 void PreferencesViewController::dressWindow(QWidget* frame)

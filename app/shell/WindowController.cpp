@@ -1,4 +1,5 @@
 #include "shell/WindowController.h"
+#include "controls/kit/Appearance.h"
 
 #include "audio/Console.h"
 #include "audio/SoundSystem.h"
@@ -50,54 +51,6 @@ void playTap()
     SoundSystem::Play(QStringLiteral("tap"), QStringLiteral("tap"));
 }
 
-// The dark appearance of the main window.
-QPalette darkPalette()
-{
-    QPalette palette;
-    const QColor window(45, 44, 52);
-    const QColor base(30, 29, 36);
-    const QColor text(235, 235, 240);
-    const QColor disabledText(127, 127, 132);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::AlternateBase, window);
-    palette.setColor(QPalette::ToolTipBase, base);
-    palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, disabledText);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, window);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::BrightText, Qt::red);
-    palette.setColor(QPalette::Link, QColor(90, 160, 255));
-    palette.setColor(QPalette::Highlight, QColor(60, 110, 200));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, disabledText);
-    return palette;
-}
-
-// Keeps a view on the four edges of its parent.
-class EdgePin : public QObject {
-public:
-    EdgePin(QWidget* view, QWidget* parent) : QObject(view), view_(view)
-    {
-        parent->installEventFilter(this);
-        view->setGeometry(parent->rect());
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize && view_ && watched == view_->parentWidget())
-            view_->setGeometry(view_->parentWidget()->rect());
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QPointer<QWidget> view_;
-};
-
 QList<QWidget*> childViews(const QWidget* view)
 {
     return view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -143,7 +96,7 @@ void WindowController::windowDidLoad()
         appDelegate->windowController = this;
 
     if (window_) {
-        window_->setPalette(darkPalette());
+        window_->setPalette(vibrantDarkPalette());
         auto* content =
             qobject_cast<MainViewController*>(storyboard_.instantiateController(QStringLiteral("ContentVCMF")));
         content_ = content;
@@ -229,8 +182,7 @@ void WindowController::musicOff()
 
 void WindowController::maximazeView(QWidget* view, QWidget* inMainView)
 {
-    if (view && inMainView)
-        new EdgePin(view, inMainView);
+    pinToParentEdges(view, inMainView);
 }
 
 void WindowController::cleenBackgraund()

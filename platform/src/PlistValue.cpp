@@ -3,6 +3,7 @@
 #include "PlistNode.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cstdlib>
@@ -221,6 +222,11 @@ std::optional<QVariant> parse(const QByteArray& bytes, qsizetype maxBytes, int m
         return parseBinary(bytes, maxBytes, maxDepth);
     const QByteArray head = bytes.left(64).trimmed();
     if (!head.startsWith("<?xml") && !head.startsWith("<plist"))
+        return std::nullopt;
+    // libplist aborts the process on a text holding a NUL character (raw or as a character reference).
+    // No well-formed XML document holds one, so such a file is simply unreadable.
+    static const QRegularExpression nulReference(QStringLiteral("&#(?:[xX]0+|0+);"));
+    if (bytes.contains('\0') || nulReference.match(QString::fromLatin1(bytes)).hasMatch())
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);

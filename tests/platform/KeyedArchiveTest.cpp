@@ -284,6 +284,21 @@ TEST(BinaryPropertyList, RefusesAFileThatSharesOneLargeObjectEverywhere)
     EXPECT_TRUE(testenv::grewLessThan(before, 50LL << 20)) << testenv::peakMemoryBytes() - before;
 }
 
+// A NUL character in an XML property list, raw or as a reference, makes the file unreadable, never a crash.
+TEST(XmlPropertyList, ANulCharacterMakesTheFileUnreadable)
+{
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
+    const QByteArray tail = "<key>E_music_isMuted</key><false/></dict></plist>\n";
+    const QByteArray good = head + tail;
+    ASSERT_TRUE(platform::Defaults::readSettings(good).has_value());
+    for (const QByteArray& key :
+         {QByteArray("<key>lev\0els</key><true/>", 26), QByteArray("<key>lev&#0;els</key><true/>"),
+          QByteArray("<key>levels</key><string>a&#x000;b</string>")}) {
+        SCOPED_TRACE(QString::fromLatin1(key.toPercentEncoding()).toStdString());
+        EXPECT_FALSE(platform::Defaults::readSettings(head + key + tail).has_value());
+    }
+}
+
 // UIDs far outside the object list: reading one would fault at once if any check were missing.
 TEST(KeyedArchive, RefusesEveryUidOutOfRange)
 {

@@ -1,3 +1,4 @@
+#include "NullScreens.h"
 #include "ScreensTestSupport.h"
 
 #include <audio/SoundSystem.h>
@@ -22,7 +23,7 @@ using namespace wm;
 namespace {
 
 // The test screen as the welcome scene sees it: it records how it was started.
-class RecordingTestScreen : public TestScreen {
+class RecordingTestScreen : public NullTestScreen {
 public:
     struct Start {
         QString name;
@@ -38,19 +39,6 @@ public:
         starts.push_back({name, numberOfClass, data.stateApp(),
                           data.tabViewController ? data.tabViewController->selectedTabViewItemIndex() : -1});
     }
-    void setQuiz() override {}
-    void checkAnswer(QObject*) override {}
-    [[nodiscard]] bool enabledAnswer() const override { return false; }
-    void skipQuestion() override {}
-    void restartTest() override {}
-    void restartTestInFinal() override {}
-    void nextTestAction(QObject*) override {}
-    void setFinal() override {}
-    [[nodiscard]] QString levelName() const override { return {}; }
-    [[nodiscard]] qint64 numberClass() const override { return 0; }
-    [[nodiscard]] float percentRightAnswer() const override { return 0; }
-    [[nodiscard]] QAbstractButton* answerButton(int) const override { return nullptr; }
-    [[nodiscard]] QAbstractButton* nextBtn() const override { return nullptr; }
 };
 
 class ModeMenu : public ::testing::Test {

@@ -4,6 +4,7 @@
 // storyboard that hands them out, the fake audio backend that logs what plays, and fake library services.
 
 #include "FakeAudioBackend.h"
+#include "NullScreens.h"
 
 #include "controls/kit/Screens.h"
 #include "controls/kit/ViewController.h"
@@ -27,22 +28,9 @@ public:
 };
 
 // Acts as the real test screen does on start: sets the mode name, and the state for a class test.
-class RecordingTestScreen : public ViewController, public TestScreen {
+class RecordingTestScreen : public ViewController, public NullTestScreen {
 public:
     void startTest(const QString& name, qint64 numberOfClass) override;
-    void setQuiz() override {}
-    void checkAnswer(QObject*) override {}
-    [[nodiscard]] bool enabledAnswer() const override { return false; }
-    void skipQuestion() override {}
-    void restartTest() override {}
-    void restartTestInFinal() override {}
-    void nextTestAction(QObject*) override {}
-    void setFinal() override {}
-    [[nodiscard]] QString levelName() const override { return {}; }
-    [[nodiscard]] qint64 numberClass() const override { return 0; }
-    [[nodiscard]] float percentRightAnswer() const override { return 0; }
-    [[nodiscard]] QAbstractButton* answerButton(int) const override { return nullptr; }
-    [[nodiscard]] QAbstractButton* nextBtn() const override { return nullptr; }
 };
 
 // Logs "startScene heard" when the progress store announces itself.
