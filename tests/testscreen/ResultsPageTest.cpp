@@ -75,8 +75,8 @@ protected:
         page.writeReview(final.review);
     }
 
-    // A placement test of 15 with every other answer wrong: both lists run longer than their views.
-    void showLongLists()
+    // A placement test of 15 with every other answer wrong.
+    void playPlacementEveryOtherWrong()
     {
         QStringList lines;
         for (int p = 1; p <= 50; ++p)
@@ -86,6 +86,12 @@ protected:
         for (int q = 0; q < 15; ++q)
             answers.append(q % 2 ? "" : "w1");
         play("FirstTest", 0, answers);
+    }
+
+    // Both lists of that test run longer than their views.
+    void showLongLists()
+    {
+        playPlacementEveryOtherWrong();
         page.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     }
@@ -223,14 +229,7 @@ TEST_F(ResultsPageTest, TypedMarkupShowsAsTyped)
 
 TEST_F(ResultsPageTest, PlacementReviewShowsOnlyQuestionAndGivenAnswer)
 {
-    QStringList lines;
-    for (int p = 1; p <= 50; ++p)
-        lines.append(choiceLine("block", QStringLiteral("P%1").arg(p), "r"));
-    folder.writeLines("FirstTest.txt", lines);
-    QStringList answers;
-    for (int q = 0; q < 15; ++q)
-        answers.append(q % 2 ? "" : "w1");
-    play("FirstTest", 0, answers);
+    playPlacementEveryOtherWrong();
     QList<ReviewStyle> wrongStyles;
     for (const ReviewSegment& s : final.review.wrong)
         wrongStyles.append(s.style);
