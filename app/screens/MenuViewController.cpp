@@ -43,9 +43,9 @@ MenuViewController::MenuViewController(QWidget* parent) : ViewController(parent)
     connect(tabView_, &QStackedWidget::currentChanged, this, [this] { focusFirstButton(); });
 }
 
-colorButton* MenuViewController::makeWelcomeButton(const QString& objectName, const QColor& face)
+colorButton* MenuViewController::makeWelcomeButton(QWidget* page, const QString& objectName, const QColor& face)
 {
-    auto* button = new colorButton;
+    auto* button = new colorButton(page);
     button->setObjectName(objectName);
     button->setBordered(false);
     button->setBgColor(face);
@@ -70,8 +70,8 @@ QWidget* MenuViewController::makeWelcomePage()
         picture->setPixmap(QPixmap(icon).scaled(176, 176, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     picture->setAlignment(Qt::AlignCenter);
 
-    startFirstTest = makeWelcomeButton(QStringLiteral("startFirstTest"), QColor(28, 155, 255));
-    skipBtn = makeWelcomeButton(QStringLiteral("skipBtn"), QColor(74, 72, 86));
+    startFirstTest = makeWelcomeButton(page, QStringLiteral("startFirstTest"), QColor(28, 155, 255));
+    skipBtn = makeWelcomeButton(page, QStringLiteral("skipBtn"), QColor(74, 72, 86));
     connect(startFirstTest, &QAbstractButton::clicked, this, [this] { startFirstTestAction(startFirstTest); });
     connect(skipBtn, &QAbstractButton::clicked, this, [this] { skipAction(skipBtn); });
     setTabOrder(startFirstTest, skipBtn);

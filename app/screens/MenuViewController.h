@@ -44,7 +44,7 @@ protected:
 private:
     QWidget* makeWelcomePage();
     QWidget* makeModePage();
-    colorButton* makeWelcomeButton(const QString& objectName, const QColor& face);
+    colorButton* makeWelcomeButton(QWidget* page, const QString& objectName, const QColor& face);
     // The first button of the page on screen takes the focus.
     void focusFirstButton();
 

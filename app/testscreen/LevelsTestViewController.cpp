@@ -33,7 +33,6 @@ namespace wm {
 
 namespace {
 
-const QColor kBoardColor(34, 43, 48);
 const QColor kTextColor(Qt::white);
 constexpr qreal kTitleSize = 23;
 constexpr qreal kChoiceSize = 18;
@@ -198,7 +197,7 @@ void LevelsTestViewController::setUpTheme()
 void LevelsTestViewController::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), kBoardColor);
+    painter.fillRect(rect(), layout::boardColor);
 }
 
 void LevelsTestViewController::resizeEvent(QResizeEvent* event)

@@ -22,6 +22,8 @@ namespace {
 const QString kTitleFont = QStringLiteral("BebasNeue Bold");
 const QString kHeadingFont = QStringLiteral("BebasNeue Regular");
 const QString kTextFont = QStringLiteral("SF-Text-Regular");
+const QColor kReviewKnob(84, 92, 98);
+const QColor kReviewTint(255, 255, 255, 18);
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QRect& frame)
 {
@@ -30,15 +32,31 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QRect& frame)
     return label;
 }
 
+// The lists' knob-only scroller, in a quiet grey that the dark page carries whatever palette the screen
+// is shown with.
+Scroller* makeReviewScroller(QWidget* view)
+{
+    auto* scroller = new Scroller(Qt::Vertical, view);
+    QPalette palette = scroller->palette();
+    palette.setColor(QPalette::Button, kReviewKnob);
+    palette.setColor(QPalette::Window, layout::boardColor);
+    scroller->setPalette(palette);
+    return scroller;
+}
+
 QTextEdit* makeReviewView(QWidget* parent, const char* name, const QRect& frame)
 {
     auto* view = makeOutlet<QTextEdit>(parent, name, frame);
     view->setFrameShape(QFrame::NoFrame);
-    view->setVerticalScrollBar(new Scroller(Qt::Vertical, view));
+    view->setVerticalScrollBar(makeReviewScroller(view));
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The tint covers the whole frame, the knob's strip too, so both lists keep their width with or without
+    // a knob; the text area itself stays clear over it.
     QPalette palette = view->palette();
-    palette.setColor(QPalette::Base, QColor(255, 255, 255, 18));
+    palette.setColor(QPalette::Window, kReviewTint);
+    palette.setColor(QPalette::Base, Qt::transparent);
     view->setPalette(palette);
+    view->setAutoFillBackground(true);
     ReviewText::prepare(*view);
     return view;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRect>
 
 // The fixed layout of the test screen in logical pixels. The screen fills the window's content between the
@@ -7,6 +8,8 @@
 namespace wm::layout {
 
 inline constexpr QSize screen{1000, 548};
+// The dark board the whole screen is drawn on.
+inline const QColor boardColor{34, 43, 48};
 
 // Top of the question page.
 inline constexpr QRect classLabel{20, 10, 240, 40};

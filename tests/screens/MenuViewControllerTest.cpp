@@ -1,3 +1,4 @@
+#include "ConsoleCapture.h"
 #include "NullScreens.h"
 #include "ScreensTestSupport.h"
 
@@ -89,6 +90,17 @@ TEST_F(ModeMenu, WelcomeButtonsCarryTheirShadowedTitles)
               AttributedString::getAttributedStringShadow(QStringLiteral(" Skip"), font, 20, Qt::white));
     EXPECT_EQ(menu.easyLevel->levelNameLabel->text(), QStringLiteral("Easy"));
     EXPECT_EQ(menu.hardLevel->levelNameLabel->text(), QStringLiteral("Hard"));
+}
+
+TEST(ModeMenuMaking, TheWelcomeButtonsAreMadeOnTheirPageWithoutAConsoleLine)
+{
+    testsupport::ConsoleCapture console;
+    MenuViewController made;
+    EXPECT_EQ(console.lines(), QStringList());
+    QWidget* page = made.tabView()->widget(0);
+    EXPECT_EQ(made.startFirstTest->parentWidget(), page);
+    EXPECT_EQ(made.skipBtn->parentWidget(), page);
+    EXPECT_EQ(made.startFirstTest->window(), &made);
 }
 
 TEST_F(ModeMenu, StartScenePicksThePageByTheWelcomeFlagAndPostsNothing)

@@ -146,6 +146,46 @@ TEST_F(Preferences, MusicZeroMutesAndTwentyUnmutes)
     close();
 }
 
+TEST_F(Preferences, ReadingTheMusicVolumeNeverStartsTheMusic)
+{
+    const struct {
+        const char* name;
+        std::function<void()> silence;
+        int shown;
+    } cases[] = {
+        {"stopped", [] { MusicSystem::Stop(); }, 15},
+        {"paused", [] { MusicSystem::Pause(); }, 15},
+        {"muted and stopped",
+         [] {
+             MusicSystem::Mute(true);
+             MusicSystem::Stop();
+         },
+         0},
+        {"released", [] { MusicSystem::release(); }, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MusicSystem::Mute(false);
+        MusicSystem::Play();
+        ASSERT_TRUE(MusicSystem::inPlay());
+        c.silence();
+        int playsBefore = 0;
+        for (const auto& player : backend->opened)
+            playsBefore += player->use == AudioUse::music ? player->playCalls : 0;
+
+        EXPECT_EQ(open()->musicSlider->value(), c.shown);
+        int plays = 0;
+        for (const auto& player : backend->opened) {
+            if (player->use != AudioUse::music)
+                continue;
+            plays += player->playCalls;
+            EXPECT_FALSE(player->alive && player->playing);
+        }
+        EXPECT_EQ(plays, playsBefore);
+        close();
+    }
+}
+
 TEST_F(Preferences, TheCheckboxTapsSetsTheFlagAndPrintsItWithoutWriting)
 {
     auto* prefs = open();

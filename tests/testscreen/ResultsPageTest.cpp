@@ -4,6 +4,7 @@
 #include "controls/AttributedString.h"
 #include "controls/FontBook.h"
 #include "controls/ProgressBar.h"
+#include "controls/Scroller.h"
 #include "engine/TestEngine.h"
 #include "state/DataCollection.h"
 #include "state/QXData.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QStyleOptionSlider>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -70,6 +73,27 @@ protected:
         final = engine.finish();
         page.drawResult(final.result);
         page.writeReview(final.review);
+    }
+
+    // A placement test of 15 with every other answer wrong.
+    void playPlacementEveryOtherWrong()
+    {
+        QStringList lines;
+        for (int p = 1; p <= 50; ++p)
+            lines.append(choiceLine("block", QStringLiteral("P%1").arg(p), "r"));
+        folder.writeLines("FirstTest.txt", lines);
+        QStringList answers;
+        for (int q = 0; q < 15; ++q)
+            answers.append(q % 2 ? "" : "w1");
+        play("FirstTest", 0, answers);
+    }
+
+    // Both lists of that test run longer than their views.
+    void showLongLists()
+    {
+        playPlacementEveryOtherWrong();
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     }
 
     ContentFolder folder;
@@ -205,14 +229,7 @@ TEST_F(ResultsPageTest, TypedMarkupShowsAsTyped)
 
 TEST_F(ResultsPageTest, PlacementReviewShowsOnlyQuestionAndGivenAnswer)
 {
-    QStringList lines;
-    for (int p = 1; p <= 50; ++p)
-        lines.append(choiceLine("block", QStringLiteral("P%1").arg(p), "r"));
-    folder.writeLines("FirstTest.txt", lines);
-    QStringList answers;
-    for (int q = 0; q < 15; ++q)
-        answers.append(q % 2 ? "" : "w1");
-    play("FirstTest", 0, answers);
+    playPlacementEveryOtherWrong();
     QList<ReviewStyle> wrongStyles;
     for (const ReviewSegment& s : final.review.wrong)
         wrongStyles.append(s.style);
@@ -260,4 +277,45 @@ TEST_F(ResultsPageTest, HidingThePageFinishesTheBar)
     EXPECT_FALSE(bar.hasTimer());
     EXPECT_EQ(bar.percent(), 100.0);
     EXPECT_EQ(timers.pendingCount(), 0);
+}
+
+TEST_F(ResultsPageTest, TheListsScrollWithAQuietKnobOnTheDarkBoard)
+{
+    showLongLists();
+
+    for (QTextEdit* view : {page.wrongTextView(), page.rightTextView()}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        auto* scroller = qobject_cast<Scroller*>(view->verticalScrollBar());
+        ASSERT_NE(scroller, nullptr);
+        ASSERT_TRUE(scroller->isVisible());
+        QStyleOptionSlider option;
+        option.initFrom(scroller);
+        option.orientation = Qt::Vertical;
+        option.minimum = scroller->minimum();
+        option.maximum = scroller->maximum();
+        option.sliderPosition = scroller->sliderPosition();
+        option.sliderValue = scroller->value();
+        option.pageStep = scroller->pageStep();
+        option.singleStep = scroller->singleStep();
+        const QRect knob =
+            scroller->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, scroller);
+        ASSERT_FALSE(knob.isEmpty());
+        const QColor middle = scroller->grab().toImage().pixelColor(knob.center());
+        // Lighter than the board it stands on, far from white.
+        EXPECT_GT(qGray(middle.rgb()), qGray(layout::boardColor.rgb()) + 30) << middle.name().toStdString();
+        EXPECT_LT(qGray(middle.rgb()), 160) << middle.name().toStdString();
+    }
+}
+
+TEST_F(ResultsPageTest, TheListsAreTintedEdgeToEdgeAlsoBesideTheirKnob)
+{
+    showLongLists();
+    for (QTextEdit* view : {page.wrongTextView(), page.rightTextView()}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        ASSERT_TRUE(view->verticalScrollBar()->isVisible());
+        const QImage image = view->grab().toImage();
+        const int bottom = image.height() - 2;
+        EXPECT_EQ(image.pixelColor(image.width() - 2, bottom), image.pixelColor(2, bottom));
+        EXPECT_NE(image.pixelColor(2, bottom), layout::boardColor);
+    }
 }

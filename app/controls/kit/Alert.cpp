@@ -5,6 +5,22 @@
 
 namespace wm {
 
+namespace {
+
+// A picture larger than an alert icon is brought down to it, smoothly, sharp on the window's screen.
+QPixmap iconForSheet(const QPixmap& picture, qreal pixelRatio)
+{
+    const QSizeF logical = picture.deviceIndependentSize();
+    if (logical.width() <= Alert::iconSize && logical.height() <= Alert::iconSize)
+        return picture;
+    QPixmap scaled = picture.scaled(QSize(Alert::iconSize, Alert::iconSize) * pixelRatio, Qt::KeepAspectRatio,
+                                    Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(pixelRatio);
+    return scaled;
+}
+
+}  // namespace
+
 Alert::Alert(QObject* parent) : QObject(parent) {}
 
 Alert::~Alert()
@@ -23,7 +39,7 @@ bool Alert::beginSheetModal(QWidget* window, std::function<void(int)> handler)
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     box->setIcon(alertStyle);
     if (!icon.isNull())
-        box->setIconPixmap(icon);
+        box->setIconPixmap(iconForSheet(icon, window->devicePixelRatioF()));
     box->setWindowTitle(windowTitle);
     box->setTextFormat(Qt::PlainText);
     box->setText(messageText);

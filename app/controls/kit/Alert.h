@@ -26,7 +26,9 @@ public:
     QString informativeText;
     QString windowTitle;
     QMessageBox::Icon alertStyle = QMessageBox::Warning;
+    // Shown at most iconSize x iconSize logical pixels; a larger picture is scaled down.
     QPixmap icon;
+    static constexpr int iconSize = 64;
     // Button titles in order; the first is the default (Return), the last of two is Escape.
     QStringList buttons;
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ConsoleCapture.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QMutex>
 #include <QStringList>
 #include <QUrl>
 
@@ -59,42 +60,6 @@ inline void spinFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// Collects the console lines written through Qt's message handler while it lives.
-class ConsoleCapture {
-public:
-    ConsoleCapture()
-    {
-        previous_ = qInstallMessageHandler(&ConsoleCapture::handler);
-        instance() = this;
-    }
-    ~ConsoleCapture()
-    {
-        qInstallMessageHandler(previous_);
-        instance() = nullptr;
-    }
-    [[nodiscard]] QStringList lines() const
-    {
-        QMutexLocker lock(&mutex_);
-        return lines_;
-    }
-    [[nodiscard]] int count(const QString& line) const { return int(lines().count(line)); }
-
-private:
-    static ConsoleCapture*& instance()
-    {
-        static ConsoleCapture* current = nullptr;
-        return current;
-    }
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        if (ConsoleCapture* self = instance()) {
-            QMutexLocker lock(&self->mutex_);
-            self->lines_.append(message);
-        }
-    }
-    QtMessageHandler previous_ = nullptr;
-    mutable QMutex mutex_;
-    QStringList lines_;
-};
+using testsupport::ConsoleCapture;
 
 }  // namespace adstest
