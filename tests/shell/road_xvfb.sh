@@ -49,7 +49,6 @@ export known_bin=
 [ "$mode" = race ] || [ "$mode" = road ] || [ "$mode" = screens ] || { echo "unknown mode $mode" >&2; exit 2; }
 known_bin=$(make_known_bundle)
 case "$mode" in
-race) python3 "$here/progress_settings.py" write "$settings" ;;
 screens) write_promo_settings "$settings" ;;
 esac
 
@@ -174,7 +173,7 @@ road)
   kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
   ;;
 race)
-  launch "$known_bin"; shot modes
+  launch "$known_bin"; click 500 467; sleep 1; shot modes  # Skip
   xdotool mousemove --window "$wid" 990 590; sleep 0.3
   strip_modes=$("$pixels" "$wid" --row 45 | md5sum)
   click 200 330; sleep 1; click 120 330; sleep 1
