@@ -112,9 +112,11 @@ splash)
   strip_before=$(strip)
   xdotool mousemove --window "$wid" 686 $((top + 26)) click 1; sleep 1   # Hard
   [ "$(strip)" != "$strip_before" ] || fail "the toolbar does not answer after the splash"
-  before=$(lines); xdotool key ctrl+b; sleep 1
-  [ "$(lines)" -eq $((before + 1)) ] || fail "Ctrl+B after the splash added $(($(lines) - before)) lines"
-  echo "ok: after the close button the toolbar and Ctrl+B work again ($(tail -1 "$events" | cut -c1-60))"
+  # The keys act in a test: class 1 from the class menu, then Ctrl+S skips its first question.
+  xdotool mousemove --window "$wid" 120 330 click 1; sleep 1
+  before=$(lines); xdotool key ctrl+s; sleep 1
+  [ "$(lines)" -eq $((before + 1)) ] || fail "Ctrl+S after the splash added $(($(lines) - before)) lines"
+  echo "ok: after the close button the toolbar and the keys work again ($(tail -1 "$events" | cut -c1-60))"
   ;;
 esac
 kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"

@@ -209,7 +209,7 @@ screens)
     [ $(((after - before) * 100)) -lt $((hz * 10)) ] || fail "$1 used $((after - before)) ticks of $((hz * 10)) in 10 s"
     echo "ok: $1 at rest: $((after - before)) CPU ticks in 10 s"
   }
-  rest welcome
+  pressed=0; rest welcome
   click 500 467; sleep 1; rest modes
   click 200 330; sleep 1; rest classes
   click 120 330; sleep 1; rest question
