@@ -109,7 +109,7 @@ void VQUploadClient::sendOnThread(const VQSessionRequest& request,
     QNetworkReply* reply = network_->post(http, request.body);
     // Nothing reads the reply's body: it is dropped as it arrives, however long it is, and the network
     // thread hands over no more than a small buffer at a time.
-    reply->setReadBufferSize(kReplyBufferBytes);
+    platform::setReplyReadBuffer(reply, kReplyBufferBytes);
     connect(reply, &QNetworkReply::readyRead, this, [reply] { reply->skip(reply->bytesAvailable()); });
     platform::limitReply(reply, {-1, request.deadlineMs, nullptr});
     connect(reply, &QNetworkReply::finished, this, [reply, request, completion] {

@@ -11,6 +11,7 @@
 #include <platform/Bundle.h>
 #include <platform/Defaults.h>
 #include <platform/MainQueue.h>
+#include <platform/ReplyLimits.h>
 
 #include <QEventLoop>
 #include <QFile>
@@ -407,7 +408,7 @@ QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& ur
         return nullptr;
     }
     // Read as it arrives, so the network thread need hand over no more than a small buffer at a time.
-    task->setReadBufferSize(kDownloadBufferBytes);
+    platform::setReplyReadBuffer(task, kDownloadBufferBytes);
     // Streamed to a temporary file that replaces the target only for a complete 2xx reply with a body; a
     // reply cut off (past its byte limit or deadline, or by the network) leaves no file.
     auto file = std::make_shared<QSaveFile>(path);

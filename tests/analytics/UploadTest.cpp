@@ -428,8 +428,11 @@ TEST_F(UploadTest, AProcessKilledDuringTheUploadSendsTheSessionAtItsNextStart)
     EXPECT_TRUE(waitUntil([&] { return isGone(session); }));
 }
 
-// A reply of 1 GB is read and dropped as it arrives: the upload counts, and memory does not grow with it.
-TEST_F(UploadTest, AHugeReplyIsDrainedNotKept)
+// A reply of 1 GB, chunked or up to the close, is read and dropped as it arrives: the upload counts, and
+// memory does not grow with it.
+class HugeReplyTest : public UploadTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HugeReplyTest, AHugeReplyIsDrainedNotKept)
 {
     VQAnalyticsConfig::sharedConfig().setRequestDeadlineMs(60000);
     VQAnalyticsConfig::sharedConfig().setRequestTimeoutMs(30000);
@@ -437,7 +440,7 @@ TEST_F(UploadTest, AHugeReplyIsDrainedNotKept)
     constexpr qint64 kGigabyte = qint64(1) << 30;
     server.setHandler([](const auto&) {
         return Reply::streamed(
-            [](qint64 sent) { return sent < kGigabyte ? QByteArray(256 * 1024, 'z') : QByteArray(); }, 0, false);
+            [](qint64 sent) { return sent < kGigabyte ? QByteArray(256 * 1024, 'z') : QByteArray(); }, 0, GetParam());
     });
     const qint64 before = testenv::peakMemoryBytes();
     startLaterLaunch();
@@ -445,3 +448,8 @@ TEST_F(UploadTest, AHugeReplyIsDrainedNotKept)
     EXPECT_TRUE(waitUntil([] { return isGone("B0000000-0000-4000-8000-00000000000B"); }, 60000));
     EXPECT_TRUE(testenv::grewLessThan(before, 100LL << 20)) << testenv::peakMemoryBytes() - before;
 }
+
+INSTANTIATE_TEST_SUITE_P(UploadTest, HugeReplyTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Chunked" : "UpToTheClose");
+                         });

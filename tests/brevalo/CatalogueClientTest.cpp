@@ -412,9 +412,12 @@ TEST(CatalogueClient, AnEndlessOrTricklingCatalogueReplyFailsAndTheNextRequestWo
         auto client = world.makeClient();
         QSignalSpy finished(client.get(), &AdsDownloader::catalogueFinished);
         ASSERT_TRUE(world.server.waitForRequests(1));
-        adstest::spinFor(200);
-        EXPECT_EQ(finished.size(), row.advanceMs ? 0 : 1) << "a trickle fails at its deadline only";
-        world.clock.advance(row.advanceMs);
+        if (row.advanceMs) {
+            adstest::spinFor(200);
+            EXPECT_EQ(finished.size(), 0) << "a trickle fails at its deadline only";
+            world.clock.advance(row.advanceMs);
+        }
+        // The endless reply fails at its byte limit: the virtual clock never reaches the deadline.
         ASSERT_TRUE(waitForCatalogue(*client, finished));
         EXPECT_FALSE(finished.first().first().toBool());
         EXPECT_FALSE(client->replyJSON().has_value());

@@ -23,6 +23,10 @@ struct ReplyLimits {
 enum class ReplyCut { None, TooLarge, PastDeadline };
 
 void limitReply(QNetworkReply* reply, const ReplyLimits& limits);
+// Bounds what the network thread reads ahead of the reader to `bytes`, whatever the reply's transfer coding.
+// Use it instead of QNetworkReply::setReadBufferSize, right after the request is made and before the event
+// loop runs again.
+void setReplyReadBuffer(QNetworkReply* reply, qint64 bytes);
 // Why limitReply aborted the reply, if it did.
 [[nodiscard]] ReplyCut replyCut(const QNetworkReply* reply);
 
