@@ -22,12 +22,16 @@
 #include "state/QXData.h"
 #include "testscreen/Pictures.h"
 
+#include <brevalo/Brevalo.h>
+#include <platform/Bundle.h>
 #include <platform/NotificationCenter.h>
 #include <platform/WindowNotifications.h>
 #include <tallyvane/Tallier.h>
 
 #include <QAction>
+#include <QColor>
 #include <QEvent>
+#include <QImage>
 #include <QMenu>
 #include <QPalette>
 #include <QStackedWidget>
@@ -111,6 +115,7 @@ void WindowController::windowDidLoad()
     watchTestMenu();
     updateIconToolbar();
     cleenBackgraund();
+    loadBanner();
 }
 
 void WindowController::placeHeader()
@@ -243,7 +248,75 @@ void WindowController::updateIconToolbar()
     }
 }
 
-void WindowController::showBanner() {}
+void WindowController::showBanner()
+{
+    const auto& data = QXData::shared();
+    if (data.levelName.isEmpty() || data.levelName == data.firstTestID)
+        return;
+    const auto& levels = DataCollection::instance().levels;
+    const auto results = levels.constFind(data.levelName);
+    // Only a mode with its five results has a class 1 to look at.
+    if (results == levels.cend() || results->size() != kClassesPerMode)
+        return;
+    if (results->first() > 0)
+        ShellServices::current().showSplashScreen();
+}
+
+void WindowController::loadBanner()
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, QLatin1String(ZAVsplashScreenDidShow),
+                       [this](const platform::Notification&) { splashScreenDidShow(); });
+    center.addObserver(this, QLatin1String(ZAVsplashScreenDidClose),
+                       [this](const platform::Notification&) { splashScreenDidClose(); });
+
+    auto& promo = ShellServices::current();
+    QWidget* window = window_.get();
+    promo.addBannerForWindow(window);
+    const auto& bundle = platform::Bundle::main();
+    promo.setDefaultVideoName(QStringLiteral("Farrowlight 2 bannershit.mp4"),
+                              bundle.infoValue(QStringLiteral("WordmerePromoVideoAppID")).toString());
+    promo.addSplashScreenToWindow(window);
+    promo.setSplashScreenBackgroundImage(QImage(bundle.pathForImage(QStringLiteral("splashshit"))));
+    promo.setSplashScreenHiddenBackgroundImageBeforeVideo(true);
+    promo.setSplashScreenHiddenIconAfterVideo(true);
+    promo.setSplashScreenBackgroundColor(QColor(50, 49, 56));
+    promo.setSplashScreenTextColor(Qt::white);
+    // The splash screen covers the central widget; starting below the strip keeps the toolbar in sight.
+    promo.setSplashScreenTopInset(MainWindow::kStripHeight);
+    updateConstraint(true);
+}
+
+void WindowController::splashScreenDidShow()
+{
+    musicOff();
+    enabledToolbar(false);
+}
+
+void WindowController::splashScreenDidClose()
+{
+    musicOn();
+    enabledToolbar(true);
+}
+
+void WindowController::enabledToolbar(bool enabled)
+{
+    for (CellButton* button : {easyLevelBtn.data(), mediumLevelBtn.data(), hardLevelBtn.data()}) {
+        if (button)
+            button->setEnabled(enabled);
+    }
+    for (const auto& button : btnArray) {
+        if (button)
+            button->setEnabled(enabled);
+    }
+    if (appDelegate)
+        appDelegate->splashIsNotShown = enabled;
+}
+
+void WindowController::updateConstraint(bool banner)
+{
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("updateConstraint"), {{banner, banner}});
+}
 
 void WindowController::setShowMenu()
 {

@@ -74,8 +74,12 @@ public:
     virtual void cleenBackgraund();
     // Rebuilds the toolbar for the current screen state.
     virtual void updateIconToolbar();
-    // Runs first in every rebuild; the promo binding asks for a splash screen here.
+    // Asks Brevalo for a splash screen once class 1 of the current mode has a result; runs first in every
+    // rebuild.
     virtual void showBanner();
+    // Registers the window for Brevalo's banner and splash screens and gives the splash screen its look;
+    // the last step of the window load.
+    virtual void loadBanner();
     // Gives the mode button of the current mode its highlight picture.
     virtual void setShowMenu();
 
@@ -86,6 +90,14 @@ public:
     [[nodiscard]] virtual bool validateMenuItem(const QAction* item) const;
 
 public slots:
+    // While a splash screen is on screen the music is paused and the toolbar disabled.
+    virtual void splashScreenDidShow();
+    virtual void splashScreenDidClose();
+    // Enables or disables all seven toolbar buttons, hidden ones too, and tells the delegate.
+    virtual void enabledToolbar(bool enabled);
+    // Tells the content controller whether the banner is below it.
+    virtual void updateConstraint(bool banner);
+
     // The toolbar's actions. Each plays "tap" first.
     virtual void setMenu();
     virtual void setPreferences();

@@ -2,6 +2,7 @@
 
 #include <platform/MachineId.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
@@ -20,7 +21,17 @@ QString AdsMacHelper::getSystemUUID()
 
 bool AdsMacHelper::isInternetConnection()
 {
-    return hasDefaultRoute(QStringLiteral("/proc/net"), QStringLiteral("/sys/class/net"));
+    // The catalogue client asks several times a second while it waits for a reply; the route table is
+    // read again once the last answer is older than kConnectionAnswerMs.
+    static QMutex mutex;
+    static QElapsedTimer age;
+    static bool answer = false;
+    QMutexLocker lock(&mutex);
+    if (!age.isValid() || age.hasExpired(kConnectionAnswerMs)) {
+        answer = hasDefaultRoute(QStringLiteral("/proc/net"), QStringLiteral("/sys/class/net"));
+        age.start();
+    }
+    return answer;
 }
 
 namespace {

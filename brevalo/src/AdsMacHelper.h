@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace brevalo {
 
@@ -12,8 +13,10 @@ public:
     // id can be read (a later call tries again); once read it stays for the process.
     [[nodiscard]] static QString getSystemUUID();
 
-    // Whether the system has a default route on an interface that is up. Asks the system only.
+    // Whether the system has a default route on an interface that is up. Asks the system only, at most
+    // once in kConnectionAnswerMs; calls in between get the last answer.
     [[nodiscard]] static bool isInternetConnection();
+    static constexpr qint64 kConnectionAnswerMs = 1000;
     // The same test over other route tables and interface folders (the layouts of /proc/net and
     // /sys/class/net).
     [[nodiscard]] static bool hasDefaultRoute(const QString& procNetDir, const QString& sysClassNetDir);

@@ -1,15 +1,70 @@
 #include "BannerImageView.h"
 
-#include <QImageReader>
-#include <QMovie>
+#include "Services.h"
+
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+
+#include <cstring>
 
 namespace brevalo {
 
-BannerImageView::BannerImageView(QWidget* parent) : QWidget(parent)
+namespace {
+
+// A frame delay below this is taken as the common "as fast as possible" and shown for 100 ms, as browsers do.
+constexpr int kShortestDelayMs = 20;
+constexpr int kDefaultDelayMs = 100;
+
+// The smallest rectangle holding every pixel in which two pictures of one size differ.
+QRect differingPart(const QImage& before, const QImage& after)
+{
+    if (before.size() != after.size() || before.format() != after.format())
+        return after.rect();
+    const int width = after.width();
+    const auto rowDiffers = [&](int y) {
+        return std::memcmp(before.constScanLine(y), after.constScanLine(y), size_t(width) * 4) != 0;
+    };
+    int top = 0;
+    while (top < after.height() && !rowDiffers(top))
+        ++top;
+    if (top == after.height())
+        return {};
+    int bottom = after.height() - 1;
+    while (bottom > top && !rowDiffers(bottom))
+        --bottom;
+    int left = width;
+    int right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const auto* a = reinterpret_cast<const quint32*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const quint32*>(after.constScanLine(y));
+        for (int x = 0; x < left; ++x) {
+            if (a[x] != b[x]) {
+                left = x;
+                break;
+            }
+        }
+        for (int x = width - 1; x > right; --x) {
+            if (a[x] != b[x]) {
+                right = x;
+                break;
+            }
+        }
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
+
+BannerImageView::BannerImageView(QWidget* parent) : QWidget(parent), timers_(Services::current().timerService())
 {
     setAttribute(Qt::WA_TranslucentBackground);
+}
+
+BannerImageView::~BannerImageView()
+{
+    stopTimer();
 }
 
 double BannerImageView::cornerRadius(double height)
@@ -20,30 +75,36 @@ double BannerImageView::cornerRadius(double height)
 bool BannerImageView::setPictureFile(const QString& path)
 {
     clearPicture();
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (!reader.canRead() || size.isEmpty())
+    auto reader = std::make_unique<QImageReader>(path);
+    const QSize size = reader->size();
+    if (!reader->canRead() || size.isEmpty())
         return false;
-    auto* movie = new QMovie(path, QByteArray(), this);
-    if (!movie->isValid()) {
-        delete movie;
-        return false;
-    }
-    movie_ = movie;
+    reader_ = std::move(reader);
     pictureSize_ = size;
     path_ = path;
-    connect(movie, &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
-    if (animates_)
-        movie->start();
-    else
-        movie->jumpToFrame(0);
+    // Qt gives -1 for a picture that loops forever and 0 for one shown once.
+    const int loops = reader_->loopCount();
+    loopsLeft_ = loops < 0 ? -1 : loops;
+    Frame first;
+    if (!decodeNext(first)) {
+        clearPicture();
+        return false;
+    }
+    // The first frame is drawn again at the view's size when first painted.
+    frames_.clear();
+    restartReader();
     update();
+    scheduleNext();
     return true;
 }
 
 void BannerImageView::clearPicture()
 {
-    delete movie_;
+    stopTimer();
+    reader_.reset();
+    dropFrames();
+    frameCount_ = -1;
+    current_ = 0;
     pictureSize_ = {};
     path_.clear();
     update();
@@ -52,26 +113,190 @@ void BannerImageView::clearPicture()
 void BannerImageView::setAnimates(bool animates)
 {
     animates_ = animates;
-    if (!movie_)
-        return;
     if (animates)
-        movie_->start();
+        scheduleNext();
     else
-        movie_->stop();
+        stopTimer();
 }
 
-void BannerImageView::paintEvent(QPaintEvent*)
+void BannerImageView::restartReader()
 {
-    if (!movie_)
+    if (!reader_)
         return;
-    QPainter painter(this);
+    reader_ = std::make_unique<QImageReader>(path_);
+    readerNext_ = 0;
+}
+
+bool BannerImageView::decodeNext(Frame& frame)
+{
+    const QImage picture = reader_->read();
+    if (picture.isNull())
+        return false;
+    ++readerNext_;
+    const int delay = reader_->nextImageDelay();
+    frame.delayMs = delay < kShortestDelayMs ? kDefaultDelayMs : delay;
+    frame.image = drawnAtViewSize(picture);
+    frame.changed = QRect();
+    return true;
+}
+
+QImage BannerImageView::drawnAtViewSize(const QImage& picture) const
+{
+    if (size().isEmpty())
+        return {};
+    QImage drawn(size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double radius = cornerRadius(height());
     QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), radius, radius);
+    clip.addRoundedRect(QRectF(drawn.rect()), radius, radius);
     painter.setClipPath(clip);
-    painter.drawPixmap(rect(), movie_->currentPixmap());
+    painter.drawImage(drawn.rect(), picture);
+    return drawn;
+}
+
+// The frame with the number, read from the file when it is not kept; null past the last frame.
+const BannerImageView::Frame* BannerImageView::frameAt(int number)
+{
+    if (!reader_ || (frameCount_ >= 0 && number >= frameCount_))
+        return nullptr;
+    if (!streaming_) {
+        if (readerNext_ != int(frames_.size())) {
+            restartReader();
+            frames_.clear();
+        }
+        while (int(frames_.size()) <= number) {
+            Frame frame;
+            if (!decodeNext(frame)) {
+                frameCount_ = int(frames_.size());
+                return nullptr;
+            }
+            const qint64 bytes = frame.image.sizeInBytes() * qint64(frames_.size() + 1);
+            if (bytes > kFrameCacheBytes) {
+                // Too large to keep: from now on each frame is read when it is shown.
+                streaming_ = true;
+                frames_.clear();
+                streamed_ = std::move(frame);
+                streamedNumber_ = readerNext_ - 1;
+                return streamedNumber_ == number ? &streamed_ : frameAt(number);
+            }
+            frames_.push_back(std::move(frame));
+        }
+        return &frames_[size_t(number)];
+    }
+    if (streamedNumber_ == number)
+        return &streamed_;
+    if (readerNext_ > number)
+        restartReader();
+    while (readerNext_ <= number) {
+        if (!decodeNext(streamed_)) {
+            frameCount_ = readerNext_;
+            streamedNumber_ = -1;
+            return nullptr;
+        }
+        streamedNumber_ = readerNext_ - 1;
+    }
+    return &streamed_;
+}
+
+void BannerImageView::advance()
+{
+    int next = current_ + 1;
+    const Frame* frame = frameAt(next);
+    if (!frame) {
+        if (loopsLeft_ == 0 || frameCount_ <= 1)
+            return;  // the last loop ended on its last frame
+        if (loopsLeft_ > 0)
+            --loopsLeft_;
+        next = 0;
+        frame = frameAt(next);
+        if (!frame)
+            return;
+    }
+    Frame* kept = streaming_ ? nullptr : &frames_[size_t(next)];
+    QRect changed;
+    if (kept && kept->changed.isValid()) {
+        changed = kept->changed;
+    } else {
+        changed = differingPart(shown_, frame->image);
+        if (kept && !shown_.isNull())
+            kept->changed = changed.isNull() ? QRect(0, 0, 0, 0) : changed;
+    }
+    current_ = next;
+    shown_ = frame->image;
+    if (!changed.isEmpty())
+        update(changed);
+    scheduleNext();
+}
+
+void BannerImageView::scheduleNext()
+{
+    if (timer_ || !animates_ || !reader_ || !isVisible() || frameCount_ == 1)
+        return;
+    const Frame* frame = frameAt(current_);
+    if (!frame)
+        return;
+    if (shown_.isNull())
+        shown_ = frame->image;
+    QPointer<BannerImageView> self(this);
+    timer_ = timers_.schedule(frame->delayMs, [self] {
+        if (!self)
+            return;
+        self->timer_ = 0;
+        self->advance();
+    });
+}
+
+void BannerImageView::stopTimer()
+{
+    timers_.cancel(timer_);
+    timer_ = 0;
+}
+
+void BannerImageView::dropFrames()
+{
+    frames_.clear();
+    streaming_ = false;
+    streamed_ = Frame();
+    streamedNumber_ = -1;
+    shown_ = QImage();
+}
+
+void BannerImageView::paintEvent(QPaintEvent* event)
+{
+    if (!reader_)
+        return;
+    if (shown_.isNull()) {
+        const Frame* frame = frameAt(current_);
+        if (!frame)
+            return;
+        shown_ = frame->image;
+    }
+    QPainter painter(this);
+    painter.drawImage(event->rect(), shown_, event->rect());
+}
+
+void BannerImageView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The kept frames were drawn at the old size; they are read again as the animation goes on.
+    dropFrames();
+    restartReader();
+    update();
+}
+
+void BannerImageView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    scheduleNext();
+}
+
+void BannerImageView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    stopTimer();
 }
 
 }  // namespace brevalo

@@ -1,35 +1,81 @@
 #pragma once
 
-#include <QMovie>
-#include <QPointer>
+#include <platform/TimerService.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 namespace brevalo {
 
 // The banner's picture: an animated GIF drawn into the whole view with slightly rounded corners.
+// The file is read lazily, frame by frame, as the animation reaches each frame. Each frame is kept once
+// drawn at the view's size (up to a memory budget), so a running animation only copies finished frames,
+// and only the part that differs from the frame before is repainted.
 class BannerImageView : public QWidget {
     Q_OBJECT
 public:
     explicit BannerImageView(QWidget* parent = nullptr);
+    ~BannerImageView() override;
 
-    // Shows the picture in the file (read lazily, frame by frame); false when it is not a picture.
+    // Shows the picture in the file; false when it is not a picture.
     bool setPictureFile(const QString& path);
     void clearPicture();
-    [[nodiscard]] bool hasPicture() const { return movie_ != nullptr; }
+    [[nodiscard]] bool hasPicture() const { return reader_ != nullptr; }
     [[nodiscard]] QSize pictureSize() const { return pictureSize_; }
     [[nodiscard]] QString picturePath() const { return path_; }
     // Whether the frames follow each other (on by default).
     void setAnimates(bool animates);
     [[nodiscard]] bool animates() const { return animates_; }
+    // The frame on show (0 before the first).
+    [[nodiscard]] int currentFrameNumber() const { return current_; }
 
     [[nodiscard]] static double cornerRadius(double height);
+    // The most memory the drawn frames of one picture may take; a larger animation is drawn from the file
+    // at every frame instead.
+    static constexpr qint64 kFrameCacheBytes = 32LL << 20;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    QPointer<QMovie> movie_;
+    struct Frame {
+        QImage image;  // drawn at the view's size, corners cut
+        int delayMs = 0;
+        QRect changed;  // the part that differs from the frame shown before it; null when unknown
+    };
+
+    void restartReader();
+    bool decodeNext(Frame& frame);
+    const Frame* frameAt(int number);
+    [[nodiscard]] QImage drawnAtViewSize(const QImage& picture) const;
+    void showFrame(int number);
+    void advance();
+    void scheduleNext();
+    void stopTimer();
+    void dropFrames();
+
+    platform::TimerService& timers_;
+    platform::TimerService::TimerId timer_ = 0;
+    std::unique_ptr<QImageReader> reader_;
+    int readerNext_ = 0;         // the number of the frame the reader gives next
+    std::vector<Frame> frames_;  // the frames drawn so far, while they fit the budget
+    bool streaming_ = false;     // the frames do not fit the budget: each is read and drawn when shown
+    Frame streamed_;             // the last frame read while streaming
+    int streamedNumber_ = -1;
+    int frameCount_ = -1;  // known once the reader reached the end
+    int loopsLeft_ = -1;   // -1: forever
+    int current_ = 0;
+    QImage shown_;
     QSize pictureSize_;
     QString path_;
     bool animates_ = true;

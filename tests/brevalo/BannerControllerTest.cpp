@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QImageReader>
 #include <QMainWindow>
+#include <QPaintEvent>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using adstest::CatalogueWorld;
@@ -228,6 +231,7 @@ TEST(Banner, RotationStopsForAHiddenWindow)
     banner.window.show();
     banner.clock.advance(60'000);
     EXPECT_EQ(banner.banner->selectBanner(), QStringLiteral("bannerPallaventa")) << "the last picture stays";
+    banner.banner->view()->findChild<brevalo::BannerImageView*>("bannerImage")->setAnimates(false);
     EXPECT_EQ(banner.clock.pendingCount(), 0) << "no rotation waits";
 }
 
@@ -258,4 +262,104 @@ TEST(BannerImage, CornerRadiusFollowsTheHeight)
     EXPECT_DOUBLE_EQ(brevalo::BannerImageView::cornerRadius(39), 2.0);
     EXPECT_DOUBLE_EQ(brevalo::BannerImageView::cornerRadius(40), 4.0);
     EXPECT_DOUBLE_EQ(brevalo::BannerImageView::cornerRadius(100), 4.0);
+}
+
+namespace {
+
+// A shown picture view of 600 × 100 on a virtual clock that counts its paint events.
+struct PictureView : QObject {
+    PictureView()
+    {
+        brevalo::Services::current().timers = &clock;
+        view = std::make_unique<brevalo::BannerImageView>();
+        view->resize(600, 100);
+        view->installEventFilter(this);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            paints.append(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+    // Lets the view paint what the clock asked for.
+    void settle() { QCoreApplication::processEvents(); }
+
+    platform::VirtualTimerService clock;
+    std::unique_ptr<brevalo::BannerImageView> view;
+    QList<QRect> paints;
+};
+
+// Each frame's time on show, as the file gives it.
+QList<int> frameDelays(const QString& path)
+{
+    QImageReader reader(path);
+    QList<int> delays;
+    while (!reader.read().isNull())
+        delays.append(reader.nextImageDelay());
+    return delays;
+}
+
+}  // namespace
+
+TEST(BannerImage, FramesFollowTheirDelaysLoopAndRepaintOnlyWhatChanged)
+{
+    PictureView p;
+    const QString path = brevalo::HouseBanners::bannerFromName(QStringLiteral("bannerHarrowin"));
+    const QList<int> delays = frameDelays(path);
+    ASSERT_EQ(delays.size(), 48);
+    ASSERT_TRUE(p.view->setPictureFile(path));
+    p.settle();
+    EXPECT_EQ(p.view->currentFrameNumber(), 0);
+    p.clock.advance(delays[0] - 1);
+    EXPECT_EQ(p.view->currentFrameNumber(), 0);
+    p.clock.advance(1);
+    EXPECT_EQ(p.view->currentFrameNumber(), 1);
+    for (int i = 1; i < 47; ++i)
+        p.clock.advance(delays[i]);
+    EXPECT_EQ(p.view->currentFrameNumber(), 47);
+    p.clock.advance(delays[47]);
+    EXPECT_EQ(p.view->currentFrameNumber(), 0) << "the last frame is followed by the first";
+
+    // Second time round every frame is kept: each repaint covers only the part that changed.
+    p.settle();
+    p.paints.clear();
+    for (int delay : delays) {
+        p.clock.advance(delay);
+        p.settle();
+    }
+    EXPECT_EQ(p.view->currentFrameNumber(), 0);
+    ASSERT_FALSE(p.paints.isEmpty());
+    qint64 painted = 0;
+    for (const QRect& r : p.paints)
+        painted += qint64(r.width()) * r.height();
+    EXPECT_LT(painted, qint64(48) * 600 * 100) << "whole frames were repainted";
+}
+
+TEST(BannerImage, AStillPictureOrAHiddenViewWaitsForNoFrame)
+{
+    PictureView p;
+    QTemporaryDir dir;
+    const QString still = dir.filePath(QStringLiteral("still.png"));
+    QImage picture(600, 100, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(still));
+    ASSERT_TRUE(p.view->setPictureFile(still));
+    p.settle();
+    p.clock.advance(1000);
+    EXPECT_EQ(p.clock.pendingCount(), 0) << "a picture of one frame";
+    p.paints.clear();
+    p.clock.advance(10'000);
+    p.settle();
+    EXPECT_TRUE(p.paints.isEmpty()) << "nothing changed, nothing repainted";
+
+    ASSERT_TRUE(p.view->setPictureFile(brevalo::HouseBanners::bannerFromName(QStringLiteral("bannerSkelvan"))));
+    EXPECT_EQ(p.clock.pendingCount(), 1);
+    p.view->hide();
+    EXPECT_EQ(p.clock.pendingCount(), 0) << "no frames for a hidden view";
+    p.view->show();
+    EXPECT_EQ(p.clock.pendingCount(), 1);
+    p.clock.advance(frameDelays(p.view->picturePath()).value(0));
+    EXPECT_EQ(p.view->currentFrameNumber(), 1);
 }

@@ -6,8 +6,11 @@
 
 #include <platform/NotificationCenter.h>
 
+#include <QColor>
 #include <QFileInfo>
+#include <QImage>
 #include <QVBoxLayout>
+#include <QWidget>
 
 namespace wm {
 
@@ -78,6 +81,37 @@ FakeServices& FakeServices::install()
     services.isShowSplashScreen = [] { return fake.splashOnScreen; };
     services.startUsageReporter = [] { logEvent("usage reporter started"); };
     services.startAnalyticsSession = [] { logEvent("analytics session started"); };
+    const auto record = [](const QString& call) { fake.promoCalls.append(call); };
+    const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+    const auto color = [](const QColor& c) {
+        return QStringLiteral("%1,%2,%3,%4").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+    };
+    const auto window = [](QWidget* w) { return w ? w->objectName() : QStringLiteral("null"); };
+    services.addBannerForWindow = [=](QWidget* w) { record("addBannerForWindow " + window(w)); };
+    services.setDefaultVideoName = [=](const QString& name, const QString& appId) {
+        record("setDefaultVideoName " + name + " | " + appId);
+    };
+    services.addSplashScreenToWindow = [=](QWidget* w) {
+        record("addSplashScreenToWindow " + window(w));
+        return true;
+    };
+    services.setSplashScreenBackgroundImage = [=](const QImage& image) {
+        record(QStringLiteral("setSplashScreenBackgroundImage %1x%2").arg(image.width()).arg(image.height()));
+    };
+    services.setSplashScreenHiddenBackgroundImageBeforeVideo = [=](bool on) {
+        record("setSplashScreenHiddenBackgroundImageBeforeVideo " + flag(on));
+    };
+    services.setSplashScreenHiddenIconAfterVideo = [=](bool on) {
+        record("setSplashScreenHiddenIconAfterVideo " + flag(on));
+    };
+    services.setSplashScreenBackgroundColor = [=](const QColor& c) {
+        record("setSplashScreenBackgroundColor " + color(c));
+    };
+    services.setSplashScreenTextColor = [=](const QColor& c) { record("setSplashScreenTextColor " + color(c)); };
+    services.setSplashScreenTopInset = [=](double inset) {
+        record(QStringLiteral("setSplashScreenTopInset %1").arg(inset));
+    };
+    services.showSplashScreen = [=] { record(QStringLiteral("show")); };
     return fake;
 }
 

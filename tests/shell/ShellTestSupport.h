@@ -66,9 +66,11 @@ public:
     static std::shared_ptr<LoggingAudioBackend> install();
 };
 
-// Library services that log instead of starting anything; the splash flag is the test's to set.
+// Library services that log instead of starting anything; the splash flag is the test's to set. Brevalo's
+// calls go, with their arguments, into promoCalls.
 struct FakeServices {
     bool splashOnScreen = false;
+    QStringList promoCalls;
     // Installs them for the rest of the process.
     static FakeServices& install();
 };

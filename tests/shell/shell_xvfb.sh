@@ -2,12 +2,17 @@
 # The program on a real X server (Xvfb), driven with xdotool: one visible window "Wordmere" of 1000 × 700
 # with the keyboard focus, the title strip's gradient, an idle process, Ctrl+W hiding the window, a second
 # start handing over without touching the settings, a program with other settings beside it, a start
-# after kill -9, and Ctrl+Q and SIGTERM quitting with the progress stored.
-# usage: shell_xvfb.sh WORDMERE_BINARY WINDOW_PIXELS_BINARY
+# after kill -9, and Ctrl+Q and SIGTERM quitting with the progress stored. The promo catalogue is one on
+# the loopback interface serving a still banner, so that the idle check measures the window at rest.
+# usage: shell_xvfb.sh WORDMERE_BINARY WINDOW_PIXELS_BINARY PROMO_CATALOGUE_BINARY BANNER_GIF
 set -euo pipefail
 export bin=$1 pixels=$2
 export work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+catalogue_pid=
+trap '[ -n "$catalogue_pid" ] && kill "$catalogue_pid" 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/promo_catalogue.sh"
+start_promo_catalogue "$3" "$4" "$work"
+write_promo_settings "$work/a/config/Wordmere/Wordmere.plist"
 unset QT_QPA_PLATFORM
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
@@ -48,6 +53,12 @@ near "$(awk -v y="$top" '$1==y {print $2, $3, $4}' "$work/column.txt")" "72 71 7
 bottom=$(awk -v y=$((top + 51)) '$1==y {print $2, $3, $4}' "$work/column.txt")
 near "$bottom" "36 34 47" || fail "bottom row of the strip is $bottom"
 echo "ok: strip rows $top to $((top + 51)): top (72,71,79), bottom $bottom"
+
+# The house banner shows first; the catalogue's takes its place at the first rotation, 15 s in.
+for _ in $(seq 1 250); do grep -q '^GET /imp/banner' "$promo_requests" && break; sleep 0.1; done
+grep -q '^GET /media/banner.gif' "$promo_requests" || fail "the catalogue banner was not fetched"
+grep -q '^GET /imp/banner' "$promo_requests" || fail "no impression request for the catalogue banner"
+echo "ok: the catalogue banner was fetched and its impression reached the catalogue"
 
 before=$(cpu_ticks "$pid"); sleep 10; after=$(cpu_ticks "$pid")
 ticks=$((after - before)); hz=$(getconf CLK_TCK)

@@ -1,0 +1,35 @@
+# Helpers for the Xvfb tests that run the program against a promo catalogue on the loopback interface.
+# Source it; start_promo_catalogue sets catalogue_pid and catalogue_port and exports promo_requests.
+
+# start_promo_catalogue SERVER_BINARY BANNER_GIF WORK_DIR [still]
+# With "still", the server hands out the banner's first frame only (a GIF of one frame made with ffmpeg).
+start_promo_catalogue() {
+  local server=$1 gif=$2 dir=$3
+  if [ "${4:-still}" = still ]; then
+    ffmpeg -v error -y -i "$gif" -frames:v 1 "$dir/still-banner.gif" || return 1
+    gif=$dir/still-banner.gif
+  fi
+  export promo_requests=$dir/promo-requests.txt
+  : >"$promo_requests"
+  mkfifo "$dir/catalogue-port"
+  "$server" "$gif" "$promo_requests" >"$dir/catalogue-port" &
+  catalogue_pid=$!
+  read -r -t 10 catalogue_port <"$dir/catalogue-port" || { echo "the promo catalogue did not start" >&2; return 1; }
+  export catalogue_port
+}
+
+# write_promo_settings SETTINGS_FILE: settings that send the catalogue, look-up and upload requests to it.
+write_promo_settings() {
+  mkdir -p "$(dirname "$1")"
+  cat >"$1" <<PLIST
+<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+  <key>BrevaloCatalogueURL</key><string>http://127.0.0.1:$catalogue_port</string>
+  <key>BrevaloLookupURL</key><string>http://127.0.0.1:$catalogue_port</string>
+  <key>TallyvaneUploadURL</key><string>http://127.0.0.1:$catalogue_port/upload</string>
+</dict>
+</plist>
+PLIST
+}
