@@ -61,6 +61,8 @@ int main(int argc, char* argv[])
     if (!instance.claim())
         return 0;
 
+    // The window comes first; the music's player is made once it has been painted.
+    QtAudioBackend::holdMediaPlayersUntilFirstFrame();
     platform::installQuitOnSignals();
     platform::installWindowNotifications();
     QApplication::setQuitOnLastWindowClosed(false);

@@ -10,9 +10,11 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QSoundEffect>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstring>
+#include <utility>
 
 namespace wm {
 
@@ -112,13 +114,91 @@ private:
     bool stopping_ = false;
 };
 
+class QtMediaFilePlayer;
+
+// Holds back the making of media players (the first one loads and starts the whole media framework, a
+// matter of tens of milliseconds, and of half a second on a first run) until the first window has been
+// painted, or a second has gone by without one.
+class FirstFrameGate : public QObject {
+public:
+    static FirstFrameGate& shared()
+    {
+        static auto* gate = new FirstFrameGate;
+        return *gate;
+    }
+
+    void close()
+    {
+        auto* app = QCoreApplication::instance();
+        if (closed_ || opened_ || !app)
+            return;
+        closed_ = true;
+        app->installEventFilter(this);
+        QTimer::singleShot(kLongestWaitMs, this, [this] { open(); });
+    }
+
+    // True when `player` has to wait; it is then made once the gate opens.
+    bool holdBack(QtMediaFilePlayer* player)
+    {
+        if (!closed_)
+            return false;
+        waiting_.append(player);
+        return true;
+    }
+
+    void forget(QtMediaFilePlayer* player) { waiting_.removeAll(player); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && closed_ && !opening_) {
+            opening_ = true;
+            // Once the frame being painted has reached the screen.
+            QTimer::singleShot(0, this, [this] { open(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int kLongestWaitMs = 1000;
+
+    void open();
+
+    QList<QtMediaFilePlayer*> waiting_;
+    bool closed_ = false;
+    bool opening_ = false;
+    bool opened_ = false;
+};
+
 class QtMediaFilePlayer final : public AudioPlayer {
 public:
-    explicit QtMediaFilePlayer(const QString& path) : path_(path), player_(new QMediaPlayer)
+    explicit QtMediaFilePlayer(const QString& path) : path_(path)
     {
+        if (!FirstFrameGate::shared().holdBack(this))
+            makePlayer();
+    }
+
+    ~QtMediaFilePlayer() override
+    {
+        if (!player_) {
+            FirstFrameGate::shared().forget(this);
+            return;
+        }
+        QObject::disconnect(statusWatch_);
+        QObject::disconnect(errorWatch_);
+        player_->stop();
+        dispose(player_);
+    }
+
+    // Makes the Qt player and brings it to the state asked for so far.
+    void makePlayer()
+    {
+        if (player_)
+            return;
+        player_ = new QMediaPlayer;
         output_ = new QAudioOutput(player_);
         player_->setAudioOutput(output_);
-        player_->setSource(QUrl::fromLocalFile(path));
+        player_->setSource(QUrl::fromLocalFile(path_));
         statusWatch_ = QObject::connect(player_, &QMediaPlayer::mediaStatusChanged, player_,
                                         [this](QMediaPlayer::MediaStatus status) {
                                             if (status != QMediaPlayer::EndOfMedia || !playing_ || stopping_)
@@ -127,14 +207,10 @@ public:
                                             reportFinish(true);
                                         });
         errorWatch_ = QObject::connect(player_, &QMediaPlayer::errorOccurred, player_, [this] { playing_ = false; });
-    }
-
-    ~QtMediaFilePlayer() override
-    {
-        QObject::disconnect(statusWatch_);
-        QObject::disconnect(errorWatch_);
-        player_->stop();
-        dispose(player_);
+        setNumberOfLoops(loops_);
+        output_->setVolume(volume_);
+        if (playing_)
+            (void)play();
     }
 
     [[nodiscard]] QString filePath() const override { return path_; }
@@ -143,19 +219,26 @@ public:
     void setNumberOfLoops(int loops) override
     {
         loops_ = loops;
-        player_->setLoops(loops < 0 ? int(QMediaPlayer::Infinite) : loops + 1);
+        if (player_)
+            player_->setLoops(loops < 0 ? int(QMediaPlayer::Infinite) : loops + 1);
     }
 
     [[nodiscard]] int numberOfLoops() const override { return loops_; }
-    bool prepareToPlay() override { return player_->error() == QMediaPlayer::NoError; }
+    bool prepareToPlay() override { return !player_ || player_->error() == QMediaPlayer::NoError; }
 
+    // A player still held back starts once it is made; like a file that turns out unplayable, missing
+    // output then ends it.
     bool play() override
     {
+        stopping_ = false;
+        if (!player_) {
+            playing_ = true;
+            return true;
+        }
         if (!QtAudioBackend::hasOutputDevice() || player_->error() != QMediaPlayer::NoError) {
             playing_ = false;
             return false;
         }
-        stopping_ = false;
         playing_ = true;
         player_->play();
         return true;
@@ -164,29 +247,32 @@ public:
     void pause() override
     {
         playing_ = false;
-        player_->pause();
+        if (player_)
+            player_->pause();
     }
 
     void stop() override
     {
         stopping_ = true;
         playing_ = false;
-        player_->stop();
+        if (player_)
+            player_->stop();
     }
 
     [[nodiscard]] bool isPlaying() const override { return playing_; }
-    [[nodiscard]] double currentTime() const override { return double(player_->position()) / 1000.0; }
+    [[nodiscard]] double currentTime() const override { return player_ ? double(player_->position()) / 1000.0 : 0.0; }
 
 protected:
     void applyVolume(float volume) override
     {
         volume_ = volume;
-        output_->setVolume(volume);
+        if (output_)
+            output_->setVolume(volume);
     }
 
 private:
     QString path_;
-    QMediaPlayer* player_;
+    QMediaPlayer* player_ = nullptr;
     QAudioOutput* output_ = nullptr;
     QMetaObject::Connection statusWatch_;
     QMetaObject::Connection errorWatch_;
@@ -195,6 +281,19 @@ private:
     bool playing_ = false;
     bool stopping_ = false;
 };
+
+void FirstFrameGate::open()
+{
+    if (opened_)
+        return;
+    opened_ = true;
+    closed_ = false;
+    if (auto* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+    const QList<QtMediaFilePlayer*> players = std::exchange(waiting_, {});
+    for (QtMediaFilePlayer* player : players)
+        player->makePlayer();
+}
 
 bool looksLikeMpeg4(QFile& file)
 {
@@ -207,6 +306,11 @@ bool looksLikeMpeg4(QFile& file)
 QtAudioBackend::QtAudioBackend()
 {
     selectMediaBackend();
+}
+
+void QtAudioBackend::holdMediaPlayersUntilFirstFrame()
+{
+    FirstFrameGate::shared().close();
 }
 
 void QtAudioBackend::selectMediaBackend()

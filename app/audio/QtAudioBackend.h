@@ -16,6 +16,12 @@ public:
     // the first multimedia object of the process is made.
     static void selectMediaBackend();
     [[nodiscard]] static bool hasOutputDevice();
+    // From now on, media players (music, ".m4a" effects) opened before the first window of the
+    // application has been painted, or within a second, are made only then: starting the media framework
+    // no longer holds up that first frame. Meanwhile such a player keeps what it is asked (volume, loops,
+    // play, pause, stop) and applies it when it is made; its play() answers true, and missing output
+    // ends it then, as an unplayable file does. Call it once the application object exists.
+    static void holdMediaPlayersUntilFirstFrame();
 };
 
 }  // namespace wm

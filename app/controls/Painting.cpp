@@ -53,4 +53,15 @@ void setViewShadow(QWidget* view, const QColor& color, QPointF offset)
     effect->setColor(color);
 }
 
+void drawFocusRing(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal width)
+{
+    const qreal half = width / 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(roundedPath(rect.adjusted(half, half, -half, -half), qMax<qreal>(radius - half, 0)));
+    painter.restore();
+}
+
 }  // namespace wm

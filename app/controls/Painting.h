@@ -28,4 +28,8 @@ void fillGradient(QPainter& painter, const QPainterPath& path, const QColor& sta
 // unset or clear colour.
 void setViewShadow(QWidget* view, const QColor& color, QPointF offset);
 
+// The keyboard focus ring of a control: a band `width` wide along the inside of `rect`, its corners rounded
+// by `radius` on the outside.
+void drawFocusRing(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal width = 3);
+
 }  // namespace wm

@@ -35,11 +35,8 @@ void TileButton::paintEvent(QPaintEvent*)
     if (isDown()) {
         painter.fillPath(roundedPath(QRectF(rect()), ringRadius_), QColor(255, 255, 255, 24));
     }
-    if (hasFocus()) {
-        QPen pen(QColor(59, 153, 252), 3);
-        painter.setPen(pen);
-        painter.drawPath(roundedPath(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), ringRadius_ - 1.5));
-    }
+    if (hasFocus())
+        drawFocusRing(painter, QRectF(rect()), ringRadius_, QColor(59, 153, 252));
 }
 
 namespace tile {

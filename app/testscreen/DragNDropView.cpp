@@ -4,6 +4,7 @@
 #include "controls/Painting.h"
 #include "testscreen/Pictures.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -27,6 +28,13 @@ DragNDropView::DragNDropView(QWidget* parent) : QWidget(parent), slide_(new QPro
 {
     slide_->setDuration(slideMs);
     slide_->setEasingCurve(QEasingCurve::InOutQuad);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void DragNDropView::setIsFill(bool isFill)
+{
+    isFill_ = isFill;
+    setFocusPolicy(isFill_ ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void DragNDropView::setCornerRadius(qreal radius)
@@ -89,6 +97,28 @@ void DragNDropView::paintEvent(QPaintEvent*)
     if (!picture.isNull())
         painter.drawPixmap(rect(), picture);
     drawTitle(painter);
+    if (hasFocus())
+        drawFocusRing(painter, QRectF(rect()), cornerRadius_, focusRingColor);
+}
+
+void DragNDropView::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (plain) {
+            if (!event->isAutoRepeat())
+                emit activated();
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DragNDropView::drawTitle(QPainter& painter)

@@ -9,7 +9,9 @@ namespace wm {
 
 // One box of the sentence board: a word tile or an answer slot. It draws its face and its word and fits
 // its own size to the word; the board decides its row and role through `isDrop` and `isFill`. It handles
-// no mouse event itself: presses and drags pass on to the screen that holds the board.
+// no mouse event itself: presses and drags pass on to the screen that holds the board. A word takes the
+// keyboard focus by Tab (an answer slot never does), shows it with a ring, and reports Space and Return as
+// `activated` for the board to move it.
 class DragNDropView : public QWidget {
     Q_OBJECT
     Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius)
@@ -32,9 +34,9 @@ public:
     // True for a tile of the answer row.
     [[nodiscard]] bool isDrop() const { return isDrop_; }
     void setIsDrop(bool isDrop) { isDrop_ = isDrop; }
-    // True while the tile holds a word; false for an answer slot.
+    // True while the tile holds a word; false for an answer slot, which takes no focus.
     [[nodiscard]] bool isFill() const { return isFill_; }
-    void setIsFill(bool isFill) { isFill_ = isFill; }
+    void setIsFill(bool isFill);
     // Setting the word sizes the tile by `sizeFor`, keeping its origin.
     [[nodiscard]] const QString& string() const { return string_; }
     void setString(const QString& string);
@@ -55,8 +57,15 @@ public:
     [[nodiscard]] bool isSliding() const;
     [[nodiscard]] QPropertyAnimation* slideAnimation() const { return slide_; }
 
+    static inline const QColor focusRingColor{59, 153, 252};
+
+signals:
+    // Space or Return on the focused tile (not held down to repeat).
+    void activated();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void drawTitle(QPainter& painter);

@@ -6,7 +6,7 @@ namespace wm {
 
 // The face of the test screen's buttons: the image stretched over the whole button with the title centred
 // on it, a shade while pressed and a faded face while disabled. A button without image or title is a
-// transparent press area (the choice tiles).
+// transparent press area (the choice tiles). A ring shows the keyboard focus.
 class PictureButtonCell : public ButtonCell {
     Q_OBJECT
 

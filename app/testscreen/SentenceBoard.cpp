@@ -61,11 +61,13 @@ void SentenceBoard::build(const QStringList& words)
         tile->setIsDrop(isDrop);
         tile->hide();
         tiles_.append(tile);
+        connect(tile, &DragNDropView::activated, this, [this, tile] { keyActivated(tile); });
     };
     for (const QString& word : words)
         add(word, 5, true, false);
     for (qsizetype i = 0; i < words.size(); ++i)
         add(QString(), 0, false, true);
+    orderFocus();
 }
 
 void SentenceBoard::layOutLater(bool isHid, std::function<bool()> stillCurrent)
@@ -77,6 +79,12 @@ void SentenceBoard::layOutLater(bool isHid, std::function<bool()> stillCurrent)
         self->setOrigins(isHid);
         for (DragNDropView* tile : std::as_const(self->tiles_))
             tile->show();
+        if (isHid)
+            return;
+        const auto word = std::find_if(self->tiles_.cbegin(), self->tiles_.cend(),
+                                       [](const DragNDropView* tile) { return tile->isFill(); });
+        if (word != self->tiles_.cend())
+            (*word)->setFocus(Qt::OtherFocusReason);
     });
 }
 
@@ -191,14 +199,18 @@ void SentenceBoard::drop(QPointF at)
         dragged->slideTo(draggStartLocation_);
         return;
     }
+    exchange(dragged, target, draggStartLocation_);
+}
 
+void SentenceBoard::exchange(DragNDropView* dragged, DragNDropView* target, QPoint start)
+{
     // The two change places: the rows are ordered as if the dragged tile stood where the target stands and
     // the target where the dragged tile was picked up. The layout then decides where every tile ends.
     QHash<const DragNDropView*, int> x;
     for (const DragNDropView* tile : std::as_const(tiles_))
         x.insert(tile, home_.value(tile).x());
     x.insert(dragged, home_.value(target).x());
-    x.insert(target, draggStartLocation_.x());
+    x.insert(target, start.x());
     const QPoint targetShownAt = target->pos();
 
     swapRoles(dragged, target);
@@ -210,6 +222,7 @@ void SentenceBoard::drop(QPointF at)
 
     readSentence();
     setOrigins(false);
+    orderFocus();
 
     if (target != dragged && target->isVisibleTo(outlets_.lootBox)) {
         const QPoint laidOut = target->pos();
@@ -236,6 +249,14 @@ void SentenceBoard::swapRoles(DragNDropView* dragged, DragNDropView* target)
     if (draggedFill && targetFill && draggedDrop != targetDrop) {
         target->setIsDrop(!targetDrop);
         dragged->setIsDrop(!draggedDrop);
+        return;
+    }
+    if (draggedDrop && draggedFill && !targetDrop && !targetFill) {
+        // A placed word sent back by key to a used slot (the pointer never hits one): the word takes the
+        // slot's place in the tray row, and the slot, empty again, the word's place in the answer row.
+        dragged->setIsDrop(false);
+        target->setIsDrop(true);
+        target->show();
     }
 }
 
@@ -252,6 +273,44 @@ void SentenceBoard::readSentence()
         dropResult_ += tile->string();
     }
     outlets_.okButton->setEnabled(placed == tiles_.size() / 2);
+}
+
+void SentenceBoard::keyActivated(DragNDropView* word)
+{
+    timers_.schedule(0, [self = QPointer<SentenceBoard>(this), word = QPointer<DragNDropView>(word)] {
+        if (self && word)
+            self->sendAcross(word);
+    });
+}
+
+void SentenceBoard::sendAcross(DragNDropView* word)
+{
+    // Left behind by a new board, or not shown yet.
+    if (!isOnBoard(word) || !word->isFill() || !word->isVisibleTo(outlets_.lootBox))
+        return;
+    if (DragNDropView* target = firstFreePlace(!word->isDrop()))
+        exchange(word, target, home_.value(word, word->pos()));
+}
+
+DragNDropView* SentenceBoard::firstFreePlace(bool inAnswerRow) const
+{
+    // The layout walks each row left to right in list order.
+    for (DragNDropView* tile : tiles_) {
+        if (!tile->isFill() && tile->isDrop() == inAnswerRow)
+            return tile;
+    }
+    return nullptr;
+}
+
+void SentenceBoard::orderFocus()
+{
+    QWidget* previous = outlets_.okButton;
+    for (DragNDropView* tile : std::as_const(tiles_)) {
+        if (!tile->isFill())
+            continue;
+        QWidget::setTabOrder(previous, tile);
+        previous = tile;
+    }
 }
 
 // The screen's side of the board.

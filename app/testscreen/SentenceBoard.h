@@ -26,7 +26,12 @@ namespace wm {
 //
 // The screen that holds the board (`root`) forwards its mouse events here; the tiles and the board ignore
 // presses, so they reach it. The board keeps its own list of tiles, the order in which the layout walks them
-// and the sentence is read; `raise()` and `lower()` only give the stacking. Main thread only.
+// and the sentence is read; `raise()` and `lower()` only give the stacking.
+//
+// The keyboard does what a drag would: Space or Return on a focused tray word drops it on the leftmost
+// empty slot, on a placed word sends it back to the leftmost free place of the tray row. The words follow
+// `okButton` in the tab order, in list order, and the first one takes the focus when a board shows.
+// Main thread only.
 class SentenceBoard : public QObject {
     Q_OBJECT
 
@@ -50,7 +55,7 @@ public:
     // order (empty words too), then one empty slot per word.
     void build(const QStringList& words);
     // After `layoutDelayMs`, when the board has not been built again since and `stillCurrent` answers true:
-    // `setOrigins(isHid)`, then every tile shows.
+    // `setOrigins(isHid)`, then every tile shows and, on a shown board, the first word takes the focus.
     void layOutLater(bool isHid, std::function<bool()> stillCurrent);
     // Shows or hides both panels, then lays both rows out, centred on the board, in list order. Positions are
     // whole pixels: a row that would start at a half pixel is moved half a pixel to the right (down for a
@@ -75,8 +80,18 @@ private:
     [[nodiscard]] DragNDropView* tileAt(QPointF at) const;
     [[nodiscard]] bool isOnBoard(const DragNDropView* tile) const;
     void drop(QPointF at);
+    // The drop of `dragged`, picked up at `start`, on `target`: the two change places and maybe roles, and the
+    // board is read and laid out again.
+    void exchange(DragNDropView* dragged, DragNDropView* target, QPoint start);
     void swapRoles(DragNDropView* dragged, DragNDropView* target);
     void readSentence();
+    // A word's key press: on the next turn, as a release would, the word goes to the other row.
+    void keyActivated(DragNDropView* word);
+    void sendAcross(DragNDropView* word);
+    // The leftmost tile of that row that holds no word: an empty slot, or a used slot in the tray row.
+    [[nodiscard]] DragNDropView* firstFreePlace(bool inAnswerRow) const;
+    // Chains the words after `okButton` in the tab order, in list order.
+    void orderFocus();
 
     Outlets outlets_;
     platform::TimerService& timers_;

@@ -1,7 +1,8 @@
 // Start to first painted frame: the program's launch (delegate, window controller, window load, end of
 // launching, show) against a bare 1000 × 700 QMainWindow, each timed from its first constructor to the
 // window's first paint, median of 10. Runs on the offscreen platform unless QT_QPA_PLATFORM says
-// otherwise, with settings in a temporary folder. Run: build/bin/bench_shell_launch
+// otherwise, with settings in a temporary folder, and sets up the application as main() does (media
+// players wait for the first frame). Run: build/bin/bench_shell_launch
 #include "audio/QtAudioBackend.h"
 #include "shell/AppDelegate.h"
 #include "shell/Launch.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wordmere"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QtAudioBackend::holdMediaPlayersUntilFirstFrame();
     platform::installWindowNotifications();
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <cmath>
@@ -26,6 +27,8 @@ namespace {
 // treated as damaged.
 constexpr qsizetype kMaxFileBytes = 8 << 20;
 constexpr qint64 kMaxValueBytes = 8 << 20;
+// How long a change waits before it is written.
+constexpr int kSaveDelayMs = 1000;
 
 bool isNumber(const QVariant& v)
 {
@@ -162,8 +165,12 @@ void Defaults::scheduleSaveLocked()
     if (savePending_ || !saver_)
         return;
     savePending_ = true;
+    // The write waits a moment: changes made together are saved at once, and a save (it flushes the
+    // file to disk) does not hold up what the event loop has to do first, such as painting a new window.
+    QObject* saver = saver_.get();
     QMetaObject::invokeMethod(
-        saver_.get(), [this] { synchronize(); }, Qt::QueuedConnection);
+        saver, [this, saver] { QTimer::singleShot(kSaveDelayMs, saver, [this] { synchronize(); }); },
+        Qt::QueuedConnection);
 }
 
 // Reads what is on disk and lays the changes not yet saved over it. A file that cannot be read is moved

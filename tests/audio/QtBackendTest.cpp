@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,35 @@ TEST(QtBackend, OpensOnlyFilesItCanPlay)
             EXPECT_EQ(player->isPlaying(), QtAudioBackend::hasOutputDevice());
         }
     }
+    letTheBackendWork();
+}
+
+TEST(QtBackend, AMusicPlayerHeldBackForTheFirstFrameKeepsWhatItIsAskedAndPlaysOnceTheWindowHasPainted)
+{
+    QtAudioBackend::holdMediaPlayersUntilFirstFrame();
+    QtAudioBackend backend;
+    const auto player = backend.openFile(shippedResources + "/main.wav", AudioUse::music, nullptr);
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->prepareToPlay());
+    player->setNumberOfLoops(-1);
+    player->setVolume(0.4f);
+    EXPECT_TRUE(player->play());
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_EQ(player->currentTime(), 0.0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(player->isPlaying());  // no frame yet: still waiting
+
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    // Made after the first paint: without an output device the music ends there, with one it goes on.
+    QTRY_COMPARE_WITH_TIMEOUT(player->isPlaying(), QtAudioBackend::hasOutputDevice(), 5000);
+    letTheBackendWork();
+    EXPECT_EQ(player->isPlaying(), QtAudioBackend::hasOutputDevice());
+    EXPECT_EQ(player->numberOfLoops(), -1);
+    EXPECT_FLOAT_EQ(player->volume(), 0.4f);
+    player->stop();
+    EXPECT_FALSE(player->isPlaying());
     letTheBackendWork();
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/QuestionLine.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -39,6 +40,20 @@ protected:
             ASSERT_TRUE(tile) << qPrintable(text);
             dragOnto(&screen, timers, board(), tile, emptySlots(board()).first());
         }
+    }
+
+    // Tabs on until `widget` holds the focus, as a learner would; false when it never does.
+    bool tabTo(QWidget* widget)
+    {
+        for (int i = 0; i < 20 && QApplication::focusWidget() != widget; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget() == widget;
+    }
+
+    void activate()
+    {
+        screen.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     }
 
     QStringList tileTexts() const
@@ -163,4 +178,80 @@ TEST_F(SentenceBoardScreenTest, EveryShippedSentenceFitsOnTheBoard)
     }
     EXPECT_GT(lines, 0);
     std::printf("%d sentences; the widest row is %d px on a board %d px wide\n", lines, widest, lootBox->width());
+}
+
+TEST_F(SentenceBoardScreenTest, ASentenceBuiltWithKeysOnlyIsJudgedRight)
+{
+    activate();
+    startWith({kSentence, kChoice});
+    // The first word waits with the focus, as the field does on a typed question.
+    ASSERT_EQ(QApplication::focusWidget(), word("She"));
+    for (const QString& text : QStringList{"She", "goes", "home"}) {
+        ASSERT_TRUE(tabTo(word(text))) << qPrintable(text);
+        QTest::keyClick(QApplication::focusWidget(), text == "goes" ? Qt::Key_Return : Qt::Key_Space);
+        timers.runDue();
+        EXPECT_EQ(QApplication::focusWidget(), word(text));
+    }
+    EXPECT_EQ(screen.dropResult(), "She goes home");
+    ASSERT_TRUE(okButton()->isEnabled());
+    ASSERT_TRUE(tabTo(okButton()));
+    shot(QStringLiteral("board-keys-ok"));
+    QTest::keyClick(okButton(), Qt::Key_Space);
+
+    const TestRun& run = screen.engine().run();
+    EXPECT_EQ(run.states().value(0), QuestionState::answered);
+    EXPECT_EQ(run.rightAnswersArray(), QList<qint64>{0});
+    EXPECT_EQ(sounds().value(sounds().size() - 1), "right.wav");
+    EXPECT_FALSE(screen.enabledAnswer());
+}
+
+TEST_F(SentenceBoardScreenTest, AKeyOnAStaleBoardDoesNothing)
+{
+    struct Row {
+        const char* name;
+        QString next;
+        bool nextShown;     // the next question's board laid out before the key
+        bool deletedFirst;  // the old tiles gone before the key's turn
+    };
+    for (const Row& row :
+         {Row{"before the next question shows", kOtherSentence, false, false},
+          Row{"on a later sentence", kOtherSentence, true, false}, Row{"on a later choice", kChoice, true, false},
+          Row{"the tile gone before its turn", kOtherSentence, true, true}}) {
+        SCOPED_TRACE(row.name);
+        activate();
+        startWith({kSentence, row.next});
+        const QPointer<DragNDropView> she = word("She");
+        ASSERT_TRUE(she);
+
+        screen.skipQuestion();
+        if (row.nextShown) {
+            timers.advance(SentenceBoard::layoutDelayMs);
+            ASSERT_EQ(screen.engine().run().numberQuestion(), 1);
+        }
+        const QStringList shown = tileTexts();
+        QTest::keyClick(she, Qt::Key_Space);
+        if (row.deletedFirst) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(she.isNull());
+        }
+        timers.advance(SentenceBoard::layoutDelayMs);
+
+        ASSERT_EQ(screen.engine().run().numberQuestion(), 1);
+        if (row.nextShown) {
+            EXPECT_EQ(tileTexts(), shown);
+        }
+        if (she) {
+            EXPECT_FALSE(she->isDrop());
+        }
+        EXPECT_EQ(screen.dropResult(), QString());
+        EXPECT_FALSE(okButton()->isEnabled());
+        EXPECT_EQ(screen.engine().run().states().value(1), QuestionState::notanswered);
+        if (row.next == kChoice) {
+            EXPECT_EQ(visiblePanels(), (QStringList{"questionFourPic", "answerFourVariant"}));
+        } else {
+            EXPECT_EQ(visiblePanels(), (QStringList{"questionDragDrop", "answerOkButton"}));
+            EXPECT_EQ(tileTexts(), (QStringList{"We", "go", "_", "_"}));
+            EXPECT_EQ(QApplication::focusWidget(), word("We"));
+        }
+    }
 }

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include <cmath>
 #include <functional>
@@ -82,6 +84,18 @@ protected:
     void dragOnto(DragNDropView* tile, DragNDropView* target)
     {
         ::dragOnto(host_.get(), timers_, *board(), tile, target);
+    }
+    // A key on the word showing `text`; its work waits for the next turn.
+    void press(const QString& text, Qt::Key key = Qt::Key_Space)
+    {
+        DragNDropView* tile = word(text);
+        ASSERT_TRUE(tile) << qPrintable(text);
+        QTest::keyClick(tile, key);
+    }
+    void activate()
+    {
+        host_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get()));
     }
 
     // The list order, one token a tile: "She" a tray word, "[She]" a placed word, "_" an empty slot, "-" a
@@ -383,4 +397,143 @@ TEST_F(SentenceBoardTest, AStaleLayoutDoesNothing)
     EXPECT_TRUE(host_->answerPanel->isHidden());
     for (const DragNDropView* tile : board()->tiles())
         EXPECT_TRUE(tile->isHidden());
+}
+
+TEST_F(SentenceBoardTest, AKeyOnAWordMovesItToTheOtherRowAsADropWould)
+{
+    struct Row {
+        const char* name;
+        QStringList placeFirst;  // by key, in this order
+        QString pressed;
+        Qt::Key key;
+        QString expectedRows;
+        QString expectedResult;
+        bool expectedOk;
+    };
+    const std::vector<Row> table = {
+        {"tray word to the first empty slot", {}, "goes", Qt::Key_Space, "She - home / [goes] _ _", "goes", false},
+        {"the next tray word beside it",
+         {"home"},
+         "She",
+         Qt::Key_Return,
+         "- goes - / [home] [She] _",
+         "home She",
+         false},
+        {"the last tray word fills the row",
+         {"She", "goes"},
+         "home",
+         Qt::Key_Enter,
+         "- - - / [She] [goes] [home]",
+         "She goes home",
+         true},
+        {"a placed word back to the first free tray place",
+         {"She", "goes"},
+         "She",
+         Qt::Key_Space,
+         "She - home / _ [goes] _",
+         "goes",
+         false},
+        {"a placed word back from a full row",
+         {"home", "She", "goes"},
+         "She",
+         Qt::Key_Return,
+         "She - - / [home] _ [goes]",
+         "home goes",
+         false},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        buildBoard(kWords);
+        activate();
+        for (const QString& text : row.placeFirst) {
+            press(text);
+            timers_.runDue();
+        }
+        DragNDropView* pressed = word(row.pressed);
+        pressed->setFocus(Qt::TabFocusReason);
+        const QString before = rows();
+        press(row.pressed, row.key);
+        EXPECT_EQ(rows(), before);  // as a release, on the next turn
+        timers_.runDue();
+
+        EXPECT_EQ(rows(), row.expectedRows);
+        EXPECT_EQ(board()->dropResult(), row.expectedResult);
+        EXPECT_EQ(host_->okButton->isEnabled(), row.expectedOk);
+        EXPECT_EQ(QApplication::focusWidget(), pressed);
+        for (const DragNDropView* tile : board()->tiles())
+            EXPECT_EQ(tile->isHidden(), !tile->isFill() && !tile->isDrop()) << qPrintable(tile->string());
+        settle();
+        expectLaidOut();
+    }
+}
+
+TEST_F(SentenceBoardTest, OtherKeysAndSlotsMoveNothing)
+{
+    buildBoard(kWords);
+    press(QStringLiteral("She"));
+    timers_.runDue();
+    const QString before = rows();
+    QTest::keyClick(word(QStringLiteral("goes")), Qt::Key_Space, Qt::ControlModifier);
+    QTest::keyClick(word(QStringLiteral("goes")), Qt::Key_A);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(word(QStringLiteral("goes")), &repeat);
+    for (DragNDropView* tile : board()->tiles())
+        if (!tile->isFill())
+            QTest::keyClick(tile, Qt::Key_Space);
+    timers_.runDue();
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(board()->dropResult(), QStringLiteral("She"));
+}
+
+TEST_F(SentenceBoardTest, TabWalksTheShownWordsInListOrderAfterOk)
+{
+    // A board kept hidden takes no focus.
+    activate();
+    host_->other->setFocus();
+    board()->build(kWords);
+    board()->layOutLater(true, nullptr);
+    timers_.advance(SentenceBoard::layoutDelayMs);
+    EXPECT_EQ(QApplication::focusWidget(), host_->other);
+
+    for (const QStringList& placed : {QStringList{}, QStringList{"home"}, QStringList{"goes", "She", "home"}}) {
+        SCOPED_TRACE(placed.join(u' ').toStdString());
+        buildBoard(kWords);
+        // The first word takes the focus once the board shows.
+        EXPECT_EQ(QApplication::focusWidget(), board()->tiles().first());
+        for (const QString& text : placed) {
+            press(text);
+            timers_.runDue();
+        }
+        // Where Tab goes from the OK button, or from the control before it while it is disabled.
+        QWidget* start = host_->okButton->isEnabled() ? static_cast<QWidget*>(host_->okButton) : host_->other;
+        start->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> walk;
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == start)
+                break;
+            walk << QApplication::focusWidget();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), start);
+
+        QList<QWidget*> words;
+        for (DragNDropView* tile : board()->tiles())
+            if (tile->isFill())
+                words << tile;
+        QList<QWidget*> walkedTiles;
+        for (QWidget* widget : walk) {
+            auto* tile = qobject_cast<DragNDropView*>(widget);
+            if (!tile)
+                continue;
+            EXPECT_TRUE(tile->isFill());
+            EXPECT_TRUE(tile->isVisible());
+            walkedTiles << tile;
+        }
+        EXPECT_EQ(walkedTiles, words);
+        if (host_->okButton->isEnabled()) {
+            EXPECT_EQ(walk.value(0), words.first());  // right after OK
+        }
+        for (const DragNDropView* tile : board()->tiles())
+            EXPECT_EQ(tile->focusPolicy(), tile->isFill() ? Qt::TabFocus : Qt::NoFocus);
+    }
 }

@@ -14,8 +14,8 @@ namespace platform {
 
 // The per-user defaults store: one binary property-list file, at
 // $XDG_CONFIG_HOME/<application name>/<application name>.plist for the standard store. Changes are
-// visible at once in the process and reach the file soon after (on the GUI thread's event loop), at
-// quit, or at once on `synchronize`. Every write replaces the file atomically (through a symbolic link,
+// visible at once in the process and reach the file about a second later (on the GUI thread's event
+// loop), at quit, or at once on `synchronize`. Every write replaces the file atomically (through a symbolic link,
 // its target). Binary and XML property lists are read. A file that cannot be read is never written
 // over: it is moved aside to "<file>.damaged-<UTC time>" first, with one console line naming both
 // paths. A save that fails prints one console line with the path and the reason. Safe to use from any
