@@ -1,6 +1,6 @@
 // Prints one column of an X window's pixels, one row a line: "y r g b"; or with --row, one row of them,
-// one column a line: "x r g b".
-// usage: window_pixels WINDOW_ID COLUMN | window_pixels WINDOW_ID --row ROW
+// one column a line: "x r g b"; or with --png, saves the whole window as a PNG file.
+// usage: window_pixels WINDOW_ID COLUMN | window_pixels WINDOW_ID --row ROW | window_pixels WINDOW_ID --png FILE
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -18,6 +18,8 @@ int main(int argc, char* argv[])
     if (!ok || !QGuiApplication::primaryScreen())
         return 2;
     const QImage image = QGuiApplication::primaryScreen()->grabWindow(window).toImage();
+    if (QByteArray(argv[2]) == "--png")
+        return argc > 3 && !image.isNull() && image.save(QString::fromLocal8Bit(argv[3]), "PNG") ? 0 : 1;
     if (QByteArray(argv[2]) == "--row") {
         const int row = argc > 3 ? QByteArray(argv[3]).toInt() : -1;
         if (image.isNull() || row < 0 || row >= image.height())
