@@ -33,3 +33,14 @@ write_promo_settings() {
 </plist>
 PLIST
 }
+
+# Folders of the program's own under $work (runtime, settings, data, caches) for a run on a real X server;
+# exports `settings` (the settings file) and `events` (the reporter's events file).
+enter_program_world() {
+  unset QT_QPA_PLATFORM
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+  mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+  export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
+  export settings=$work/config/Wordmere/Wordmere.plist events=$work/data/Wordmere/reporter/events.log
+  mkdir -p "$(dirname "$settings")"
+}

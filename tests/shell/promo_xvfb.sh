@@ -17,12 +17,7 @@ source "$here/promo_catalogue.sh"
 start_promo_catalogue "$4" "$5" "$work"
 # The banner's first frame as raw RGB, to compare the window with.
 ffmpeg -v error -i "$work/still-banner.gif" -f rawvideo -pix_fmt rgb24 "$work/banner.rgb"
-unset QT_QPA_PLATFORM
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
-export settings=$work/config/Wordmere/Wordmere.plist events=$work/data/Wordmere/reporter/events.log
-mkdir -p "$(dirname "$settings")"
+enter_program_world
 case "$mode" in
 banner) write_promo_settings "$settings" ;;
 splash)

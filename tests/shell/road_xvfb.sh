@@ -16,12 +16,7 @@ catalogue_pid=
 trap '[ -n "$catalogue_pid" ] && kill "$catalogue_pid" 2>/dev/null; rm -rf "$work"' EXIT
 source "$here/promo_catalogue.sh"
 start_promo_catalogue "$4" "$5" "$work"
-unset QT_QPA_PLATFORM
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
-export settings=$work/config/Wordmere/Wordmere.plist events=$work/data/Wordmere/reporter/events.log
-mkdir -p "$(dirname "$settings")"
+enter_program_world
 
 # A copy of the program whose bundle has a class 1 of Easy the script answers right (every choice of a
 # question is the same text, the typed answer and the sentence are known) and a class 2 of three questions.
