@@ -160,8 +160,13 @@ road)
   click 500 467; sleep 1; click 200 330; sleep 1; click 120 330; sleep 1
   answer_all is
   [ "$(stored Easy 1)" = 100.0 ] || fail "the known class 1 gave $(stored Easy 1) %"
-  xdotool key ctrl+n; pressed=$((pressed + 1)); sleep 1.5
-  dots=$("$pixels" "$wid" --row 133 | awk '$4 > 120 && !d {n++; d = 1} $4 <= 120 {d = 0} END {print n + 0}')
+  xdotool key ctrl+n; pressed=$((pressed + 1))
+  # Class 2 shows its three dots once the results have gone; wait for them (a slow build takes longer).
+  for _ in $(seq 1 100); do
+    dots=$("$pixels" "$wid" --row 133 | awk '$4 > 120 && !d {n++; d = 1} $4 <= 120 {d = 0} END {print n + 0}')
+    [ "$dots" -eq 3 ] && break
+    sleep 0.1
+  done
   [ "$dots" -eq 3 ] || fail "Ctrl+N at 100 % shows $dots question dots, not class 2's three"
   check_hotkey_lines "$pressed"
   echo "ok: at 100 % Ctrl+N started class 2 (three questions); $pressed hotkey lines with \" v$version\""
