@@ -52,8 +52,8 @@ splash_or_dark() { splash_shown || pixel_near 20 $((top + 60)) "0 0 0" 30; }
 
 "$bin" >>"$work/out.txt" 2>&1 &
 pid=$!
-launched=$(date +%s)
 wait_for named_count '^Wordmere$' 1 || fail "no visible window titled Wordmere"
+launched=$(date +%s)  # the library counts from before the window shows
 wid=$(named '^Wordmere$')
 wait_for focused "$wid" || fail "the window does not hold the keyboard focus"
 wait_for find_top || fail "no row of the strip's top colour"
