@@ -9,26 +9,26 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
 unset QT_QPA_PLATFORM
+export support=$(cd "$(dirname "$0")/../support" && pwd)
 # The program links no test main: in a sanitizer build, the test suite's suppression list tells the leak
 # checker which system libraries' leaks to look past.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/../support" && pwd)/lsan-suppressions.txt}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$support/lsan-suppressions.txt}
 
+export bin sig work
 inner=$work/inner.sh
-cat >"$inner" <<INNER
+cat >"$inner" <<'INNER'
 #!/usr/bin/env bash
 set -u
+source "$support/xvfb-wait.sh"
 "$bin" >"$work/out.txt" 2>&1 &
-pid=\$!
-for _ in \$(seq 1 100); do
-  if xwininfo -root -tree 2>/dev/null | grep -q '"Wordmere"'; then break; fi
-  sleep 0.1
-done
-if ! xwininfo -root -tree | grep -q '"Wordmere"'; then
-  echo "no window titled Wordmere"; kill -KILL \$pid; exit 3
+pid=$!
+titled() { xwininfo -root -tree 2>/dev/null | grep -q '"Wordmere"'; }
+if ! wait_for titled; then
+  echo "no window titled Wordmere"; kill -KILL $pid; exit 3
 fi
-kill -$sig \$pid
-wait \$pid
-echo "exit status \$?"
+kill -$sig $pid
+wait $pid
+echo "exit status $?"
 INNER
 chmod +x "$inner"
 result=$(bash "$(dirname "$0")/../support/with-xvfb.sh" "$inner")

@@ -6,7 +6,7 @@
 # the loopback interface serving a still banner, so that the idle check measures the window at rest.
 # usage: shell_xvfb.sh WORDMERE_BINARY WINDOW_PIXELS_BINARY PROMO_CATALOGUE_BINARY BANNER_GIF
 set -euo pipefail
-export bin=$1 pixels=$2
+export bin=$1 pixels=$2 support=$(cd "$(dirname "$0")/../support" && pwd)
 export work=$(mktemp -d)
 catalogue_pid=
 trap '[ -n "$catalogue_pid" ] && kill "$catalogue_pid" 2>/dev/null; rm -rf "$work"' EXIT
@@ -21,17 +21,18 @@ export XDG_RUNTIME_DIR=$work/runtime
 cat >"$work/inner.sh" <<'INNER'
 #!/usr/bin/env bash
 set -uo pipefail
+source "$support/xvfb-wait.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 use() { export XDG_CONFIG_HOME=$work/$1/config XDG_DATA_HOME=$work/$1/data XDG_CACHE_HOME=$work/$1/cache; }
 start() { "$bin" >>"$work/out-$1.txt" 2>&1 & }
-visible() { xdotool search --onlyvisible --name '^Wordmere$' 2>/dev/null; }
-wait_visible() {  # count
-  for _ in $(seq 1 100); do [ "$(visible | wc -l)" -eq "$1" ] && return 0; sleep 0.1; done; return 1
-}
+visible() { named '^Wordmere$'; }
+wait_visible() { wait_for named_count '^Wordmere$' "$1"; }  # count
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-near() {  # "r g b" "r g b"
-  read -r a b c <<<"$1"; read -r x y z <<<"$2"
-  for d in $((a - x)) $((b - y)) $((c - z)); do [ "${d#-}" -le 3 ] || return 1; done
+# The strip's column once the window shows it: `top` is its first row of the top colour.
+read_strip() {
+  "$pixels" "$wid" 990 >"$work/column.txt" || return 1
+  top=$(awk '$2>=69 && $2<=75 && $3>=68 && $3<=74 && $4>=76 && $4<=82 {print $1; exit}' "$work/column.txt")
+  [ -n "$top" ]
 }
 settings=$work/a/config/Wordmere/Wordmere.plist
 keys_stored() { grep -aq levels "$settings" && grep -aq showWelcomeScrene "$settings"; }
@@ -41,26 +42,23 @@ wait_visible 1 || fail "no visible window titled Wordmere"
 wid=$(visible)
 geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
 [ "$geometry" = 1000x700 ] || fail "window is $geometry"
-for _ in $(seq 1 50); do [ "$(xdotool getwindowfocus)" = "$wid" ] && break; sleep 0.1; done
-[ "$(xdotool getwindowfocus)" = "$wid" ] || fail "the window does not hold the keyboard focus"
+wait_for focused "$wid" || fail "the window does not hold the keyboard focus"
 echo "ok: one window $wid, 1000x700, focused"
 
 # The strip: the first row of the top colour, 52 rows down the bottom colour.
-"$pixels" "$wid" 990 >"$work/column.txt" || fail "could not read the window's pixels"
-top=$(awk '$2>=69 && $2<=75 && $3>=68 && $3<=74 && $4>=76 && $4<=82 {print $1; exit}' "$work/column.txt")
-[ -n "$top" ] || fail "no row of the strip's top colour"
-near "$(awk -v y="$top" '$1==y {print $2, $3, $4}' "$work/column.txt")" "72 71 79" || fail "top row"
+wait_for read_strip || fail "no row of the strip's top colour"
+near "$(awk -v y="$top" '$1==y {print $2, $3, $4}' "$work/column.txt")" "72 71 79" 3 || fail "top row"
 bottom=$(awk -v y=$((top + 51)) '$1==y {print $2, $3, $4}' "$work/column.txt")
-near "$bottom" "36 34 47" || fail "bottom row of the strip is $bottom"
+near "$bottom" "36 34 47" 3 || fail "bottom row of the strip is $bottom"
 echo "ok: strip rows $top to $((top + 51)): top (72,71,79), bottom $bottom"
 
 # The house banner shows first; the catalogue's takes its place at the first rotation, 15 s in.
-for _ in $(seq 1 250); do grep -q '^GET /imp/banner' "$promo_requests" && break; sleep 0.1; done
+wait_for -t 45 grep -q '^GET /imp/banner' "$promo_requests"
 grep -q '^GET /media/banner.gif' "$promo_requests" || fail "the catalogue banner was not fetched"
 grep -q '^GET /imp/banner' "$promo_requests" || fail "no impression request for the catalogue banner"
 echo "ok: the catalogue banner was fetched and its impression reached the catalogue"
 
-before=$(cpu_ticks "$pid"); sleep 10; after=$(cpu_ticks "$pid")
+before=$(cpu_ticks "$pid"); sleep 10; after=$(cpu_ticks "$pid")  # the window at rest for 10 s
 ticks=$((after - before)); hz=$(getconf CLK_TCK)
 [ $((ticks * 100)) -lt $((hz * 10)) ] || fail "the idle window used $ticks ticks of $((hz * 10)) in 10 s"
 echo "ok: idle for 10 s: $ticks CPU ticks (under 1%)"
@@ -72,7 +70,7 @@ echo "ok: Ctrl+W hid the window, the program lives"
 
 [ -f "$settings" ] && cp "$settings" "$work/settings-before" || : >"$work/settings-before"
 t0=$(date +%s%N)
-timeout 2 "$bin" >>"$work/out-second.txt" 2>&1; code=$?
+timeout 20 "$bin" >>"$work/out-second.txt" 2>&1; code=$?
 ms=$(( ($(date +%s%N) - t0) / 1000000 ))
 [ $code -eq 0 ] || fail "second start exited $code"
 wait_visible 1 || fail "the window was not mapped again"
@@ -88,9 +86,9 @@ kill -KILL "$pid"; wait "$pid" 2>/dev/null
 use a; start a; pid=$!
 wait_visible 1 || fail "no window after kill -9"
 wid=$(visible)
-for _ in $(seq 1 50); do [ "$(xdotool getwindowfocus)" = "$wid" ] && break; sleep 0.1; done
+wait_for focused "$wid" || fail "the window after kill -9 does not hold the keyboard focus"
 xdotool key ctrl+q
-for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait_for eval '! alive "$pid"' || fail "Ctrl+Q did not end the program"
 wait "$pid"; code=$?
 [ $code -eq 0 ] || fail "Ctrl+Q exit $code"
 keys_stored || fail "Ctrl+Q did not store both progress keys"

@@ -5,7 +5,7 @@
 # reporting nothing.
 # usage: toolbar_xvfb.sh WORDMERE_BINARY WINDOW_PIXELS_BINARY
 set -euo pipefail
-export bin=$1 pixels=$2
+export bin=$1 pixels=$2 support=$(cd "$(dirname "$0")/../support" && pwd)
 export work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unset QT_QPA_PLATFORM
@@ -17,26 +17,22 @@ export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$wor
 cat >"$work/inner.sh" <<'INNER'
 #!/usr/bin/env bash
 set -uo pipefail
+source "$support/xvfb-wait.sh"
 fail() { echo "FAIL: $*"; exit 1; }
-named() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
-wait_named() {  # pattern count
-  for _ in $(seq 1 100); do [ "$(named "$1" | wc -l)" -eq "$2" ] && return 0; sleep 0.1; done; return 1
-}
-focus_on() {
-  for _ in $(seq 1 50); do [ "$(xdotool getwindowfocus)" = "$1" ] && return 0; sleep 0.1; done; return 1
-}
-# The title of the one open menu window.
-open_menu() {
-  for _ in $(seq 1 50); do
-    for id in $(named '.'); do
-      [ "$id" = "$wid" ] && continue
-      name=$(xdotool getwindowname "$id")
-      case "$name" in "") ;; *) echo "$name"; return 0 ;; esac
-    done
-    sleep 0.1
+wait_named() { wait_for named_count "$1" "$2"; }  # pattern count
+focus_on() { wait_for focused "$1"; }
+# The title of the one open menu window in `menu`.
+menu_open() {
+  local id
+  for id in $(named '.'); do
+    [ "$id" = "$wid" ] && continue
+    menu=$(xdotool getwindowname "$id")
+    [ -n "$menu" ] && return 0
   done
   return 1
 }
+# An open menu other than the one named.
+other_menu_open() { menu_open && [ "$menu" != "$1" ]; }
 events_lines() { cat "$work"/data/Wordmere/reporter/events.log 2>/dev/null | wc -l; }
 
 "$bin" >>"$work/out.txt" 2>&1 &
@@ -47,20 +43,23 @@ focus_on "$wid" || fail "the window does not hold the keyboard focus"
 
 # The menus, walked from the first with the arrow keys.
 xdotool mousemove --window "$wid" 20 10 click 1
-menus=$(open_menu) || fail "clicking the menu bar opened no menu"
+wait_for menu_open || fail "clicking the menu bar opened no menu"
+menus=$menu
 for _ in 1 2; do
   xdotool key Right
-  for _ in $(seq 1 50); do next=$(open_menu); [ "$next" != "${menus##*,}" ] && break; sleep 0.1; done
-  menus="$menus,$next"
+  wait_for other_menu_open "${menus##*,}" || fail "Right after the menu ${menus##*,} opened no other"
+  menus="$menus,$menu"
 done
 xdotool key Escape
 [ "$menus" = "Wordmere,Test — Wordmere,Window — Wordmere" ] || fail "menus in order: $menus"
 echo "ok: menus Wordmere, Test, Window"
 
 # The strip's middle row: only one button's worth of pixels differs from the header behind it.
-"$pixels" "$wid" 990 >"$work/column.txt" || fail "could not read the window's pixels"
-top=$(awk '$2>=69 && $2<=75 && $3>=68 && $3<=74 && $4>=76 && $4<=82 {print $1; exit}' "$work/column.txt")
-[ -n "$top" ] || fail "no row of the strip's top colour"
+read_top() {
+  top=$("$pixels" "$wid" 990 | awk '$2>=69 && $2<=75 && $3>=68 && $3<=74 && $4>=76 && $4<=82 {print $1; exit}')
+  [ -n "$top" ]
+}
+wait_for read_top || fail "no row of the strip's top colour"
 row=$((top + 26))
 "$pixels" "$wid" --row "$row" >"$work/row.txt" || fail "could not read the strip's row"
 read -r first last count bright < <(awk 'NR==1 {r=$2; g=$3; b=$4}

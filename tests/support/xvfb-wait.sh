@@ -1,0 +1,54 @@
+# Waiting for the program on an X server (Xvfb): each step of a script waits for what the next one needs
+# (a window, a colour on screen, a line in a file) by asking again every 0.1 s until a deadline, so a slow
+# build (ASan) or a loaded machine takes longer but does not fail. Source it; `pixels` names the
+# window_pixels binary and `wid` the program's window for the pixel helpers.
+
+# wait_for [-t SECONDS] COMMAND [ARG...]: runs COMMAND until it succeeds; status 1 once SECONDS (20 unless
+# given) have passed without.
+wait_for() {
+  local seconds=20
+  if [ "$1" = -t ]; then seconds=$2; shift 2; fi
+  local deadline=$(($(date +%s%N) + seconds * 1000000000))
+  until "$@"; do
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# The visible windows whose title matches PATTERN.
+named() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+# named_count PATTERN COUNT: exactly COUNT such windows.
+named_count() { [ "$(named "$1" | wc -l)" -eq "$2" ]; }
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+alive() { kill -0 "$1" 2>/dev/null; }
+# line_count FILE COUNT: FILE holds COUNT lines (a missing file none).
+line_count() { [ "$(cat "$1" 2>/dev/null | wc -l)" -eq "$2" ]; }
+
+# near "R G B" "R G B" TOLERANCE: each channel within TOLERANCE.
+near() {
+  local a b c x y z d
+  read -r a b c <<<"$1"
+  read -r x y z <<<"$2"
+  [ -n "$a" ] && [ -n "$x" ] || return 1
+  for d in $((a - x)) $((b - y)) $((c - z)); do [ "${d#-}" -le "$3" ] || return 1; done
+}
+# pixel X Y: "R G B" of the window's pixel.
+pixel() { "$pixels" "$wid" --row "$2" 2>/dev/null | awk -v x="$1" '$1 == x {print $2, $3, $4}'; }
+# pixel_near X Y "R G B" TOLERANCE
+pixel_near() { near "$(pixel "$1" "$2")" "$3" "$4"; }
+
+# The program's screens, told apart by a few pixels of each (window coordinates, the menu bar included).
+on_welcome() { pixel_near 420 398 "28 155 255" 12; }  # BEGIN TEST's blue
+# The mode menu's three tiles: Easy's green ring, Medium's orange one and Hard's red one.
+on_modes() {
+  local rings
+  rings=$("$pixels" "$wid" --row 249 2>/dev/null | awk '$1 == 139 || $1 == 439 || $1 == 739 {printf "%s %s %s,", $2, $3, $4}')
+  echo "$rings" | awk -F, '{split($1, e, " "); split($2, m, " "); split($3, h, " ")
+    exit !(e[2] > e[1] + 50 && m[1] > 200 && m[2] > 120 && h[1] > 180 && h[2] < 100)}'
+}
+on_easy_classes() { pixel_near 545 50 "59 168 112" 12; }  # Easy's segment chosen on the strip
+# The x of the current question's dot (bright blue on the dot row), empty on other screens.
+current_dot() { "$pixels" "$wid" --row 133 2>/dev/null | awk '$2 < 30 && $3 > 70 && $3 < 110 && $4 > 190 {print $1; exit}'; }
+question_open() { [ -n "$(current_dot)" ]; }
+# The results: the light chalk rule across the window under the score.
+on_results() { "$pixels" "$wid" --row 265 2>/dev/null | awk '$1 >= 40 && $1 <= 960 && $2 > 140 {n++} END {exit !(n > 850)}'; }
