@@ -81,6 +81,9 @@ first_place() { "$pixels" "$wid" --row 338 | awk '$2 >= 180 && $2 <= 192 && $4 >
 first_place_moved() { [ "$(first_place)" != "$1" ]; }  # old x
 sentence_open() { [ -n "$(first_place)" ]; }
 typed_open() { pixel_near 660 471 "44 93 131" 12; }  # the OK button beside the text field
+# The answer tiles' fill, at the left edge of the first or the second row (the pointer may rest on one).
+choice_open() { pixel_near 195 451 "56 54 69" 12 || pixel_near 195 531 "56 54 69" 12; }
+question_shown() { sentence_open || typed_open || choice_open; }
 # Drags the word tiles, the first one left each time, into the first empty place, then presses OK.
 build_sentence() {
   for _ in 1 2 3 4 5 6 7 8; do
@@ -99,6 +102,9 @@ build_sentence() {
 # Answers the open question: a sentence by drags and OK, a typed-answer question with the text and
 # Return, a choice with Ctrl+KEY. Counts the accepted keys in `pressed`.
 answer() {  # key text
+  # A sentence board lays itself out a moment after its question shows: tell the kinds apart only once
+  # one of them is on screen.
+  wait_for question_shown || fail "no question kind could be told from the screen"
   if sentence_open; then build_sentence; answered_sentence=1; return; fi
   if typed_open; then xdotool type --delay 50 "$2"; xdotool key Return; answered_typed=1; return; fi
   local before; before=$(content)
