@@ -10,12 +10,13 @@ cd "${1:-$(dirname "$0")/..}"
 rules='
 platform
 app/state         platform
+app/kit           state platform
 app/controls      state platform
 app/audio         platform
 app/engine        state platform
-app/testscreen    engine controls audio state platform
-app/screens       engine controls audio state platform
-app/shell         testscreen screens engine controls audio state platform tallyvane brevalo
+app/testscreen    engine kit controls audio state platform
+app/screens       engine kit controls audio state platform
+app/shell         testscreen screens engine kit controls audio state platform tallyvane brevalo
 analytics         platform
 brevalo           platform
 '
@@ -26,7 +27,7 @@ own_prefix() {
     *) basename "$1" ;;
   esac
 }
-layers='state|controls|audio|engine|testscreen|screens|shell|platform|tallyvane|brevalo'
+layers='state|kit|controls|audio|engine|testscreen|screens|shell|platform|tallyvane|brevalo'
 
 faults=0
 while read -r folder allowed; do

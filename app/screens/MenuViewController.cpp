@@ -3,7 +3,7 @@
 #include "audio/SoundSystem.h"
 #include "controls/AttributedString.h"
 #include "controls/colorButton.h"
-#include "controls/kit/TabViewController.h"
+#include "kit/TabViewController.h"
 #include "screens/LevelView.h"
 #include "screens/TileButton.h"
 #include "state/DataCollection.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/kit/Screens.h"
-#include "controls/kit/ViewController.h"
+#include "kit/Screens.h"
+#include "kit/ViewController.h"
 
 class QStackedWidget;
 

@@ -7,7 +7,7 @@
 #include "controls/CellSlider.h"
 #include "controls/HeaderVIew.h"
 #include "controls/PreferencesSlider.h"
-#include "controls/kit/Appearance.h"
+#include "kit/Appearance.h"
 #include "screens/MoreAppsLink.h"
 #include "state/DataCollection.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/kit/ViewController.h"
+#include "kit/ViewController.h"
 
 class QCheckBox;
 class QPushButton;

@@ -1,8 +1,8 @@
 #include "shell/MainViewController.h"
 
 #include "audio/SoundSystem.h"
-#include "controls/kit/Screens.h"
-#include "controls/kit/TabViewController.h"
+#include "kit/Screens.h"
+#include "kit/TabViewController.h"
 #include "shell/LayoutConstraint.h"
 #include "state/QXData.h"
 

@@ -1,6 +1,6 @@
 #include "shell/PreferencesWindow.h"
 
-#include "controls/kit/ViewController.h"
+#include "kit/ViewController.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "shell/Storyboard.h"
 
 #include "controls/CellButton.h"
-#include "controls/kit/TabViewController.h"
+#include "kit/TabViewController.h"
 #include "controls/toolbarButton.h"
 #include "screens/ClassMenuViewController.h"
 #include "screens/MenuViewController.h"

@@ -18,13 +18,14 @@
 #include "controls/FontBook.h"
 #include "controls/PageControl.h"
 #include "controls/RLButton.h"
-#include "controls/kit/Alert.h"
-#include "controls/kit/TabViewController.h"
+#include "kit/Alert.h"
+#include "kit/TabViewController.h"
 
 #include "state/QXData.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStackedWidget>
@@ -561,6 +562,40 @@ QAbstractButton* LevelsTestViewController::answerButton(int number) const
 QAbstractButton* LevelsTestViewController::nextBtn() const
 {
     return nextBtn_;
+}
+
+// The screen's side of the board.
+
+void LevelsTestViewController::generateDndObjects(bool isDnD)
+{
+    board_->build(engine_.dealWords());
+    const quint64 runNumber = engine_.runNumber();
+    const quint64 serial = questionSerial_;
+    board_->layOutLater(
+        isDnD, [this, runNumber, serial] { return engine_.isCurrentRun(runNumber) && serial == questionSerial_; });
+}
+
+const QString& LevelsTestViewController::dropResult() const
+{
+    return board_->dropResult();
+}
+
+void LevelsTestViewController::mousePressEvent(QMouseEvent* event)
+{
+    ViewController::mousePressEvent(event);
+    board_->handleMouseEvent(event);
+}
+
+void LevelsTestViewController::mouseMoveEvent(QMouseEvent* event)
+{
+    ViewController::mouseMoveEvent(event);
+    board_->handleMouseEvent(event);
+}
+
+void LevelsTestViewController::mouseReleaseEvent(QMouseEvent* event)
+{
+    ViewController::mouseReleaseEvent(event);
+    board_->handleMouseEvent(event);
 }
 
 }  // namespace wm

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "controls/kit/Alert.h"
-#include "controls/kit/Screens.h"
-#include "controls/kit/ViewController.h"
+#include "kit/Alert.h"
+#include "kit/Screens.h"
+#include "kit/ViewController.h"
 
 #include "engine/TestEngine.h"
 

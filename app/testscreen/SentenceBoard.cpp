@@ -1,7 +1,5 @@
 #include "testscreen/SentenceBoard.h"
 
-#include "testscreen/LevelsTestViewController.h"
-
 #include <QAbstractButton>
 #include <QMouseEvent>
 #include <QWidget>
@@ -311,40 +309,6 @@ void SentenceBoard::orderFocus()
         QWidget::setTabOrder(previous, tile);
         previous = tile;
     }
-}
-
-// The screen's side of the board.
-
-void LevelsTestViewController::generateDndObjects(bool isDnD)
-{
-    board_->build(engine_.dealWords());
-    const quint64 runNumber = engine_.runNumber();
-    const quint64 serial = questionSerial_;
-    board_->layOutLater(
-        isDnD, [this, runNumber, serial] { return engine_.isCurrentRun(runNumber) && serial == questionSerial_; });
-}
-
-const QString& LevelsTestViewController::dropResult() const
-{
-    return board_->dropResult();
-}
-
-void LevelsTestViewController::mousePressEvent(QMouseEvent* event)
-{
-    ViewController::mousePressEvent(event);
-    board_->handleMouseEvent(event);
-}
-
-void LevelsTestViewController::mouseMoveEvent(QMouseEvent* event)
-{
-    ViewController::mouseMoveEvent(event);
-    board_->handleMouseEvent(event);
-}
-
-void LevelsTestViewController::mouseReleaseEvent(QMouseEvent* event)
-{
-    ViewController::mouseReleaseEvent(event);
-    board_->handleMouseEvent(event);
 }
 
 }  // namespace wm

@@ -6,7 +6,7 @@
 #include <controls/AttributedString.h>
 #include <controls/ProgressBar.h>
 #include <controls/colorButton.h>
-#include <controls/kit/TabViewController.h>
+#include <kit/TabViewController.h>
 #include <screens/LevelView.h>
 #include <screens/MenuViewController.h>
 #include <screens/TileButton.h>

@@ -1,6 +1,6 @@
 #include "ShellTestSupport.h"
 
-#include "controls/kit/TabViewController.h"
+#include "kit/TabViewController.h"
 #include "shell/LayoutConstraint.h"
 #include "shell/MainViewController.h"
 #include "state/QXData.h"

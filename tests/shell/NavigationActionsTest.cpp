@@ -1,7 +1,7 @@
 #include "ToolbarTestSupport.h"
 
 #include "controls/CellButton.h"
-#include "controls/kit/TabViewController.h"
+#include "kit/TabViewController.h"
 #include "shell/MainWindow.h"
 #include "shell/PreferencesWindow.h"
 #include "state/DataCollection.h"

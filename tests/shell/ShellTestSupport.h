@@ -6,8 +6,8 @@
 #include "FakeAudioBackend.h"
 #include "NullScreens.h"
 
-#include "controls/kit/Screens.h"
-#include "controls/kit/ViewController.h"
+#include "kit/Screens.h"
+#include "kit/ViewController.h"
 #include "shell/Storyboard.h"
 
 #include <QStackedWidget>

@@ -1,6 +1,6 @@
 #include "ToolbarTestSupport.h"
 
-#include "controls/kit/TabViewController.h"
+#include "kit/TabViewController.h"
 #include "shell/MainWindow.h"
 #include "shell/TestMenu.h"
 #include "state/QXData.h"

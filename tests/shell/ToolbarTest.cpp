@@ -2,7 +2,7 @@
 
 #include "controls/AttributedString.h"
 #include "controls/CellButton.h"
-#include "controls/kit/TabViewController.h"
+#include "kit/TabViewController.h"
 #include "controls/toolbarButton.h"
 #include "shell/MainWindow.h"
 #include "shell/ToolbarRows.h"

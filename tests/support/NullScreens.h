@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/kit/Screens.h"
+#include "kit/Screens.h"
 
 namespace wm {
 

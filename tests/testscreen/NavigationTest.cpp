@@ -1,7 +1,7 @@
 #include "TestScreenFixture.h"
 
-#include "controls/kit/Alert.h"
-#include "controls/kit/TabViewController.h"
+#include "kit/Alert.h"
+#include "kit/TabViewController.h"
 
 #include "state/QXData.h"
 

@@ -1,4 +1,4 @@
-#include "controls/kit/ViewController.h"
+#include "kit/ViewController.h"
 
 #include <QShowEvent>
 

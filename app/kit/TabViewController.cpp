@@ -1,4 +1,4 @@
-#include "controls/kit/TabViewController.h"
+#include "kit/TabViewController.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "controls/kit/Appearance.h"
+#include "kit/Appearance.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "controls/kit/Alert.h"
+#include "kit/Alert.h"
 
 #include <gtest/gtest.h>
 
