@@ -1,8 +1,8 @@
 #include "shell/Storyboard.h"
 
 #include "controls/CellButton.h"
-#include "kit/TabViewController.h"
 #include "controls/toolbarButton.h"
+#include "kit/TabViewController.h"
 #include "screens/ClassMenuViewController.h"
 #include "screens/MenuViewController.h"
 #include "screens/PreferencesViewController.h"

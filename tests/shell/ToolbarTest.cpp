@@ -2,8 +2,8 @@
 
 #include "controls/AttributedString.h"
 #include "controls/CellButton.h"
-#include "kit/TabViewController.h"
 #include "controls/toolbarButton.h"
+#include "kit/TabViewController.h"
 #include "shell/MainWindow.h"
 #include "shell/ToolbarRows.h"
 #include "state/QXData.h"
