@@ -7,7 +7,7 @@ export QT_QPA_PLATFORM=offscreen
 export QT_MEDIA_BACKEND=gstreamer
 # No JACK probing in tests: its shared lock, left held by a killed process, hangs every later media start.
 export GST_PLUGIN_FEATURE_RANK=jackaudiosink:NONE
-jobs=$(nproc)
+jobs=${WORDMERE_JOBS:-$(nproc)}
 
 bash scripts/setup.sh
 
