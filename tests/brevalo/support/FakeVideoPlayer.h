@@ -18,6 +18,8 @@ public:
     Status status() const override { return status_; }
     void setFrameHandler(std::function<void(const QImage&)> handler) override { frame_ = std::move(handler); }
     void setEndHandler(std::function<void()> handler) override { end_ = std::move(handler); }
+    void setFailureHandler(std::function<void()> handler) override { failure_ = std::move(handler); }
+    qint64 durationMs() const override { return durationMs_; }
 
     void deliver(const QImage& frame)
     {
@@ -30,12 +32,22 @@ public:
         if (end_)
             end_();
     }
+    void fail()
+    {
+        log_.append("failed");
+        status_ = Status::Failed;
+        if (failure_)
+            failure_();
+    }
+    void declareDuration(qint64 ms) { durationMs_ = ms; }
 
 private:
     QStringList& log_;
     Status status_ = Status::Unknown;
     std::function<void(const QImage&)> frame_;
     std::function<void()> end_;
+    std::function<void()> failure_;
+    qint64 durationMs_ = 0;
 };
 
 }  // namespace brevalo::testing
