@@ -362,7 +362,8 @@ void AdsDownloader::downloadVideo()
                 emit videoPrepared(v, *p);
             });
     };
-    videoTask_ = downloadDataToCacheDirectoryFromURL(*video, videoDone, Network::kMaxVideoBytes, &VideoFileCheck::isMp4);
+    videoTask_ =
+        downloadDataToCacheDirectoryFromURL(*video, videoDone, Network::kMaxVideoBytes, &VideoFileCheck::isMp4);
 }
 
 QString AdsDownloader::appNameFromMarketLink(const QString& link, bool isWeb)
@@ -456,17 +457,17 @@ QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& ur
     connect(task, &QNetworkReply::readyRead, this, take);
     connect(task, &QNetworkReply::finished, this,
             [task, file, progress, take, path, check = std::move(check), done = std::move(done)] {
-        task->deleteLater();
-        take();
-        const bool ok = progress->writable && Network::succeeded(task) && progress->written > 0 &&
-                        (!check || check(progress->head, progress->written)) && file->commit();
-        if (!ok) {
-            file->cancelWriting();
-            done(std::nullopt);
-            return;
-        }
-        done(QUrl::fromLocalFile(path));
-    });
+                task->deleteLater();
+                take();
+                const bool ok = progress->writable && Network::succeeded(task) && progress->written > 0 &&
+                                (!check || check(progress->head, progress->written)) && file->commit();
+                if (!ok) {
+                    file->cancelWriting();
+                    done(std::nullopt);
+                    return;
+                }
+                done(QUrl::fromLocalFile(path));
+            });
     return task;
 }
 
