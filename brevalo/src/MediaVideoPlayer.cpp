@@ -29,6 +29,10 @@ public:
                                  endHandler_();
                          });
         QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_, [this] { fail(); });
+        QObject::connect(&player_, &QMediaPlayer::durationChanged, &player_, [this](qint64 duration) {
+            if (durationHandler_)
+                durationHandler_(std::max<qint64>(0, duration));
+        });
     }
 
     void setSource(const QUrl& url) override
@@ -58,6 +62,7 @@ public:
     void setEndHandler(std::function<void()> handler) override { endHandler_ = std::move(handler); }
     void setFailureHandler(std::function<void()> handler) override { failureHandler_ = std::move(handler); }
     qint64 durationMs() const override { return std::max<qint64>(0, player_.duration()); }
+    void setDurationHandler(std::function<void(qint64)> handler) override { durationHandler_ = std::move(handler); }
 
 private:
     void fail()
@@ -76,6 +81,7 @@ private:
     std::function<void(const QImage&)> frameHandler_;
     std::function<void()> endHandler_;
     std::function<void()> failureHandler_;
+    std::function<void(qint64)> durationHandler_;
 };
 
 }  // namespace

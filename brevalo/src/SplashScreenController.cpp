@@ -378,6 +378,13 @@ void SplashScreenController::showVideo()
         });
         player_->setEndHandler([this] { videoDidEnd(); });
         player_->setFailureHandler([this] { videoDidFail(); });
+        player_->setDurationHandler([this](qint64) {
+            // The limit follows the length the clip declares.
+            if (videoPlayingSinceMs_ >= 0) {
+                stopVideoClock();
+                startVideoClock();
+            }
+        });
         player_->setSource(videoUrl_);
     }
     swapViewForState(SplashViewStateVideo);
@@ -419,7 +426,9 @@ void SplashScreenController::videoDidFail()
 
 qint64 SplashScreenController::videoLimitMs(qint64 declaredMs)
 {
-    return std::clamp(2 * std::max<qint64>(0, declaredMs), kShortestVideoLimitMs, kLongestVideoLimitMs);
+    if (declaredMs <= 0)
+        return kUndeclaredVideoLimitMs;
+    return std::min(2 * declaredMs, kLongestVideoLimitMs);
 }
 
 void SplashScreenController::startVideoClock()
@@ -514,6 +523,7 @@ void SplashScreenController::releasePlayer()
     player_->setEndHandler({});
     player_->setFrameHandler({});
     player_->setFailureHandler({});
+    player_->setDurationHandler({});
     // The player may be the one reporting right now; let it go on the next turn.
     std::shared_ptr<VideoPlayer> old(std::move(player_));
     platform::MainQueue::async([old] {});

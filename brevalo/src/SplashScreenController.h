@@ -83,10 +83,10 @@ public:
     [[nodiscard]] QWidget* view() const;
     [[nodiscard]] VideoPlayer* player() const { return player_.get(); }
 
-    // How long a video may play (paused time not counted): twice the length it declares, but at least
-    // kShortestVideoLimitMs (also when it declares none) and at most kLongestVideoLimitMs. Past it the
-    // video counts as ended.
-    static constexpr qint64 kShortestVideoLimitMs = 60'000;
+    // How long a video may play (paused time not counted): twice the length it declares, at most
+    // kLongestVideoLimitMs, or kUndeclaredVideoLimitMs while it declares none. Past it the video counts as
+    // ended.
+    static constexpr qint64 kUndeclaredVideoLimitMs = 60'000;
     static constexpr qint64 kLongestVideoLimitMs = 10 * 60'000;
     [[nodiscard]] static qint64 videoLimitMs(qint64 declaredMs);
 

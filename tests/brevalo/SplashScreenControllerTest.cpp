@@ -366,15 +366,15 @@ TEST_F(Controller, AVideoThePlayerCannotPlayIsLetGoAndReported)
     controller->setOutput(&output);
 }
 
-// A video plays for twice the length it declares, at least a minute and at most ten, paused time not
-// counted; then it counts as ended and its player is let go.
+// A video plays for twice the length it declares, at most ten minutes, or a minute while it declares
+// none, paused time not counted; then it counts as ended and its player is let go.
 TEST_F(Controller, AVideoPlaysNoLongerThanItsLimit)
 {
     struct Row {
         qint64 declaredMs;  // 0: declares none
         qint64 limitMs;
     };
-    for (const Row& row : std::vector<Row>{{0, 60'000}, {8'000, 60'000}, {45'000, 90'000}, {3'600'000, 600'000}}) {
+    for (const Row& row : std::vector<Row>{{0, 60'000}, {3'000, 6'000}, {45'000, 90'000}, {3'600'000, 600'000}}) {
         SCOPED_TRACE(row.declaredMs);
         EXPECT_EQ(SplashScreenController::videoLimitMs(row.declaredMs), row.limitMs);
         output.calls.clear();
@@ -396,4 +396,15 @@ TEST_F(Controller, AVideoPlaysNoLongerThanItsLimit)
         EXPECT_TRUE(controller->canShowEnd());
         controller->hide();
     }
+
+    // A length declared while the video plays moves its limit at once.
+    output.calls.clear();
+    controller->showStartScreen();
+    controller->showVideo();
+    clock.advance(500);
+    lastPlayer->declareDuration(3'000);
+    clock.advance(5'499);
+    EXPECT_TRUE(output.calls.isEmpty());
+    clock.advance(1);
+    EXPECT_EQ(output.calls, QStringList({"didVideoEnded"}));
 }

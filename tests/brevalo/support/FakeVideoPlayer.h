@@ -20,6 +20,7 @@ public:
     void setEndHandler(std::function<void()> handler) override { end_ = std::move(handler); }
     void setFailureHandler(std::function<void()> handler) override { failure_ = std::move(handler); }
     qint64 durationMs() const override { return durationMs_; }
+    void setDurationHandler(std::function<void(qint64)> handler) override { duration_ = std::move(handler); }
 
     void deliver(const QImage& frame)
     {
@@ -39,7 +40,12 @@ public:
         if (failure_)
             failure_();
     }
-    void declareDuration(qint64 ms) { durationMs_ = ms; }
+    void declareDuration(qint64 ms)
+    {
+        durationMs_ = ms;
+        if (duration_)
+            duration_(ms);
+    }
 
 private:
     QStringList& log_;
@@ -47,6 +53,7 @@ private:
     std::function<void(const QImage&)> frame_;
     std::function<void()> end_;
     std::function<void()> failure_;
+    std::function<void(qint64)> duration_;
     qint64 durationMs_ = 0;
 };
 
