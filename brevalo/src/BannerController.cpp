@@ -204,7 +204,8 @@ void BannerController::setBannerGifImageWithName(const QString& name)
 {
     selectBanner_ = name;
     const QString picture = HouseBanners::bannerFromName(name);
-    bannerImage_->setLargestDrawnSize(largestDrawnSize());
+    // The house pictures are the library's own, whatever height the host gives the banner.
+    bannerImage_->setLargestDrawnSize({});
     const bool shown = !picture.isEmpty() && bannerImage_->setPictureFile(picture);
     if (!shown)
         bannerImage_->clearPicture();

@@ -146,3 +146,27 @@ TEST(BannerPictureBounds, AFourThousandSquareBannerCostsLittleMemory)
         EXPECT_LT(grew, 16LL << 20) << "a decoded frame of 4000 x 4000 alone takes 64 MB";
     }
 }
+
+// The house pictures (600 × 100) show in a banner of any height, a catalogue picture of that size only
+// in one at least a quarter as high.
+TEST(BannerPictureBounds, HousePicturesShowAtAnyHeight)
+{
+    adstest::CatalogueWorld world;
+    world.online = false;  // an empty cache: house banners only
+    brevalo::Services& services = brevalo::Services::current();
+    services.timers = &world.clock;
+    std::shared_ptr<brevalo::AdsDownloader> client = world.makeClient();
+    services.makeDownloader = [client] { return client; };
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.resize(800, 600);
+    window.show();
+    QCoreApplication::processEvents();
+    auto banner = brevalo::BannerController::addBannerToWindow(&window);
+    banner->setHeight(20.0);
+    ASSERT_TRUE(adstest::spinUntil([&] { return !banner->selectBanner().isEmpty(); }));
+    EXPECT_TRUE(banner->view()->isVisible());
+    EXPECT_EQ(banner->view()->geometry().size(), QSize(120, 20));
+    EXPECT_FALSE(BannerImageView::picturePasses({600, 100}, 1, {800, 20}));
+    EXPECT_TRUE(BannerImageView::picturePasses({600, 100}, 1, {800, 25}));
+}
