@@ -386,6 +386,9 @@ void SplashScreenController::showVideo()
             }
         });
         player_->setSource(videoUrl_);
+        // A player may find at once that it cannot play the clip; the show then went on without it.
+        if (!player_)
+            return;
     }
     swapViewForState(SplashViewStateVideo);
     if (player_) {

@@ -363,6 +363,20 @@ TEST_F(Controller, AVideoThePlayerCannotPlayIsLetGoAndReported)
     EXPECT_EQ(clock.pendingCount(), 0) << "no limit timer is left for a video that is gone";
     controller->showEndScreen();
     EXPECT_EQ(shown(kElements), "0000100");
+
+    // A player that finds out at once: the video screen never shows.
+    failOutput.calls.clear();
+    services.makeVideoPlayer = [this] {
+        auto player = std::make_unique<FakeVideoPlayer>(playerLog);
+        player->failOnSource = true;
+        lastPlayer = player.get();
+        return player;
+    };
+    controller->showStartScreen();
+    controller->showVideo();
+    EXPECT_EQ(failOutput.calls, QStringList({"didFailToPlayVideo"}));
+    EXPECT_EQ(controller->player(), nullptr);
+    EXPECT_EQ(shown(kElements), "0000001") << "still the start screen";
     controller->setOutput(&output);
 }
 

@@ -10,7 +10,12 @@ namespace brevalo::testing {
 class FakeVideoPlayer : public VideoPlayer {
 public:
     explicit FakeVideoPlayer(QStringList& log) : log_(log) {}
-    void setSource(const QUrl& url) override { log_.append("source=" + url.toString()); }
+    void setSource(const QUrl& url) override
+    {
+        log_.append("source=" + url.toString());
+        if (failOnSource)
+            fail();
+    }
     void setMuted(bool muted) override { log_.append(muted ? "muted=1" : "muted=0"); }
     void seekToStart() override { log_.append("seek=0"); }
     void play() override { log_.append("play"), status_ = Status::Ready; }
@@ -40,6 +45,9 @@ public:
         if (failure_)
             failure_();
     }
+    // The next setSource finds at once that the clip cannot be played.
+    bool failOnSource = false;
+
     void declareDuration(qint64 ms)
     {
         durationMs_ = ms;
