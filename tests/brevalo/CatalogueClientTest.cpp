@@ -580,7 +580,7 @@ TEST(CatalogueClient, AFailingCatalogueIsAskedAtMostTenTimesInTheFifthMinute)
             (void)client.bannerURL();
     });
 
-    // The specified first retries: the video's after half a second, the banner's after two.
+    // The first retries keep their rhythm: the video's after half a second, the banner's after two.
     ASSERT_GE(askedAtMs.size(), 4u);
     EXPECT_EQ(askedAtMs[1], 500);
     EXPECT_EQ(askedAtMs[2], 1500);
