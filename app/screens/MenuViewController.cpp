@@ -3,7 +3,7 @@
 #include "audio/SoundSystem.h"
 #include "controls/AttributedString.h"
 #include "controls/colorButton.h"
-#include "kit/TabViewController.h"
+#include "kit/Navigation.h"
 #include "screens/LevelView.h"
 #include "screens/TileButton.h"
 #include "state/DataCollection.h"
@@ -151,7 +151,8 @@ void MenuViewController::focusFirstButton()
 {
     if (!isVisible())
         return;
-    QWidget* first = tabView_->currentIndex() == 0 ? static_cast<QWidget*>(startFirstTest) : easyLevel->button();
+    QWidget* first = tabView_->currentIndex() == int(ModeMenuPage::welcome) ? static_cast<QWidget*>(startFirstTest)
+                                                                            : easyLevel->button();
     first->setFocus(Qt::OtherFocusReason);
 }
 
@@ -165,7 +166,7 @@ void MenuViewController::setMenu()
 void MenuViewController::startScene()
 {
     const bool welcome = DataCollection::instance().showWelcomeScrene;
-    tabView_->setCurrentIndex(welcome ? 0 : 1);
+    navigation::showPage(tabView_, welcome ? ModeMenuPage::welcome : ModeMenuPage::modeMenu);
     // The mode menu shows the averages of the store that has just loaded.
     if (!welcome)
         setMenu();
@@ -174,7 +175,7 @@ void MenuViewController::startScene()
 void MenuViewController::skipAction(QObject*)
 {
     playTap();
-    tabView_->setCurrentIndex(1);
+    navigation::showPage(tabView_, ModeMenuPage::modeMenu);
     QXData::shared().setStateApp(StateApp::menu);
     setMenu();
 }
@@ -184,10 +185,7 @@ void MenuViewController::startFirstTestAction(QObject*)
     playTap();
     QXData& data = QXData::shared();
     data.setStateApp(StateApp::firstTest);
-    if (data.tabViewController)
-        data.tabViewController->setSelectedTabViewItemIndex(1);
-    if (data.levelsTestViewController)
-        data.levelsTestViewController->startTest(data.firstTestID, 0);
+    navigation::startPlacementTest();
 }
 
 void MenuViewController::selectLevelAction(QObject* sender)

@@ -2,6 +2,7 @@
 
 #include "controls/CellButton.h"
 #include "controls/toolbarButton.h"
+#include "kit/Navigation.h"
 #include "kit/TabViewController.h"
 #include "screens/ClassMenuViewController.h"
 #include "screens/MenuViewController.h"
@@ -21,8 +22,6 @@
 namespace wm {
 
 namespace {
-
-constexpr int kMenuTab = 2;
 
 // The toolbar's buttons take the focus by Tab only: a click must leave the focus where it is (the
 // typed-answer field, say), or Space and Return would press the button again.
@@ -120,7 +119,7 @@ ViewController* Storyboard::makeContent()
     tabs->addChildViewController(makeClassMenu());
     tabs->addChildViewController(makeTestScreen());
     tabs->addChildViewController(makeModeMenu());
-    tabs->setSelectedTabViewItemIndex(kMenuTab);
+    navigation::showTab(tabs, ContentTab::modeMenu);
     content->prepare(StoryboardSegue{QStringLiteral("TabViewController"), tabs}, nullptr);
     content->embed(tabs);
     return content;

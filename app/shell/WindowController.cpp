@@ -8,8 +8,8 @@
 #include "controls/HeaderVIew.h"
 #include "controls/toolbarButton.h"
 #include "kit/Alert.h"
+#include "kit/Navigation.h"
 #include "kit/Screens.h"
-#include "kit/TabViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
 #include "shell/MainWindow.h"
@@ -34,7 +34,6 @@
 #include <QImage>
 #include <QMenu>
 #include <QPalette>
-#include <QStackedWidget>
 
 #include <array>
 #include <tuple>
@@ -43,21 +42,11 @@ namespace wm {
 
 namespace {
 
-// The main tab controller's tabs, and the mode menu's page of the welcome and mode menu.
-constexpr int kClassMenuTab = 0;
-constexpr int kTestTab = 1;
-constexpr int kModeMenuTab = 2;
-constexpr int kModeMenuPage = 1;
 constexpr int kClassesPerMode = 5;
 
 void playTap()
 {
     SoundSystem::Play(QStringLiteral("tap"), QStringLiteral("tap"));
-}
-
-QList<QWidget*> childViews(const QWidget* view)
-{
-    return view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace
@@ -126,17 +115,7 @@ void WindowController::placeHeader()
     header->setColor1(QColor(36, 34, 47));
 
     QWidget* contentView = window_->contentView();
-    QWidget* frame = contentView ? contentView->parentWidget() : nullptr;
-    QWidget* titlebar = nullptr;
-    if (frame) {
-        for (QWidget* child : childViews(frame)) {
-            if (plainClassName(child) == QLatin1String("NSTitlebarContainerView")) {
-                const QList<QWidget*> inside = childViews(child);
-                titlebar = inside.isEmpty() ? nullptr : inside.first();
-                break;
-            }
-        }
-    }
+    QWidget* titlebar = NSTitlebarContainerView::titlebarViewIn(contentView ? contentView->parentWidget() : nullptr);
     if (!titlebar) {
         delete header;
         return;
@@ -144,11 +123,8 @@ void WindowController::placeHeader()
     header->setParent(titlebar);
     header->show();
     maximazeView(header, titlebar);
-    // Raising the first child view n − 1 times brings the header, added last, to the back while the
-    // others keep their order above it.
-    const auto count = childViews(titlebar).size();
-    for (qsizetype i = 0; i + 1 < count; ++i)
-        childViews(titlebar).first()->raise();
+    // The header, added last, goes to the back while the others keep their order above it.
+    NSTitlebarContainerView::sendBack(titlebar, 0);
 }
 
 void WindowController::observeNotifications()
@@ -359,13 +335,7 @@ void WindowController::setMenu()
     playTap();
     auto& data = QXData::shared();
     data.setStateApp(StateApp::menu);
-    if (data.tabViewController)
-        data.tabViewController->setSelectedTabViewItemIndex(kModeMenuTab);
-    if (data.menuViewController) {
-        if (QStackedWidget* pages = data.menuViewController->tabView())
-            pages->setCurrentIndex(kModeMenuPage);
-        data.menuViewController->setMenu();
-    }
+    navigation::showModeMenu();
 }
 
 void WindowController::setPreferences()
@@ -386,10 +356,7 @@ void WindowController::setFirstTest()
     playTap();
     auto& data = QXData::shared();
     data.setStateApp(StateApp::firstTest);
-    if (data.tabViewController)
-        data.tabViewController->setSelectedTabViewItemIndex(kTestTab);
-    if (data.levelsTestViewController)
-        data.levelsTestViewController->startTest(data.firstTestID, 0);
+    navigation::startPlacementTest();
 }
 
 void WindowController::setResetLevel()
@@ -454,10 +421,7 @@ void WindowController::setBackToLevel()
     playTap();
     auto& data = QXData::shared();
     data.setStateApp(StateApp::menuClass);
-    if (data.tabViewController)
-        data.tabViewController->setSelectedTabViewItemIndex(kClassMenuTab);
-    if (data.classMenuViewController)
-        data.classMenuViewController->setMenuLevel(data.levelName);
+    navigation::showClassMenu(data.levelName);
 }
 
 void WindowController::easyToolbarAction(QObject* sender)
@@ -485,10 +449,7 @@ void WindowController::seelectLevelToolbar(QObject* sender)
     if (tag >= 1 && tag <= modes.size())
         data.levelName = modes.at(tag - 1);
     setShowMenu();
-    if (data.tabViewController)
-        data.tabViewController->setSelectedTabViewItemIndex(kClassMenuTab);
-    if (data.classMenuViewController)
-        data.classMenuViewController->setMenuLevel(data.levelName);
+    navigation::showClassMenu(data.levelName);
 }
 
 // The Test menu.
