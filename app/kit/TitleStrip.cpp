@@ -1,5 +1,7 @@
 #include "kit/TitleStrip.h"
 
+#include "kit/Appearance.h"
+
 #include <QBoxLayout>
 
 namespace wm {
@@ -22,8 +24,7 @@ NSTitlebarContainerView* NSTitlebarContainerView::make(int height, QWidget* pare
 {
     auto* strip = new NSTitlebarContainerView(parent);
     strip->setFixedHeight(height);
-    auto* layout = new QVBoxLayout(strip);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = withoutMargins(new QVBoxLayout(strip));
     auto* titlebar = new QWidget(strip);
     titlebar->setObjectName(QStringLiteral("titlebarView"));
     layout->addWidget(titlebar);
@@ -36,13 +37,9 @@ void NSTitlebarContainerView::install(QWidget* frame, QWidget* content, int heig
         return;
     auto* strip = make(height, frame);
     if (auto* box = qobject_cast<QBoxLayout*>(frame->layout())) {
-        box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(0);
-        box->insertWidget(0, strip);
+        withoutMargins(box)->insertWidget(0, strip);
     } else if (!frame->layout()) {
-        auto* box = new QVBoxLayout(frame);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(0);
+        auto* box = withoutMargins(new QVBoxLayout(frame));
         box->addWidget(strip);
         box->addWidget(content);
     } else {

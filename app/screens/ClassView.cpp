@@ -2,6 +2,7 @@
 
 #include "controls/Painting.h"
 #include "controls/ProgressBar.h"
+#include "kit/Appearance.h"
 #include "screens/TileButton.h"
 #include "state/QXData.h"
 
@@ -17,7 +18,6 @@ namespace wm {
 
 namespace {
 const QColor kPanel(52, 50, 64);
-const QColor kInk(236, 234, 242);
 constexpr int kLock = 64;
 }  // namespace
 
@@ -25,11 +25,11 @@ ClassView::ClassView(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(kWidth, kHeight);
 
-    classLabel = tile::label(this, QStringLiteral("classLabel"), QStringLiteral("BebasNeue Bold"), 32, kInk);
+    classLabel = tile::label(this, QStringLiteral("classLabel"), QStringLiteral("BebasNeue Bold"), 32, kLightInk);
     classLabel->setGeometry(0, 22, kWidth, 44);
 
     rightPercentLabel =
-        tile::label(this, QStringLiteral("rightPercentLabel"), QStringLiteral("BebasNeue Bold"), 60, kInk);
+        tile::label(this, QStringLiteral("rightPercentLabel"), QStringLiteral("BebasNeue Bold"), 60, kLightInk);
     rightPercentLabel->setGeometry(0, 84, kWidth, 72);
 
     gradeLabel =
@@ -84,7 +84,8 @@ void ClassView::paintEvent(QPaintEvent*)
 void ClassView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    tile::finishBar(progressView);
+    if (progressView)
+        progressView->finishAnimation();
 }
 
 }  // namespace wm

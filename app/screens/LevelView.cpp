@@ -2,6 +2,7 @@
 
 #include "audio/Console.h"
 #include "controls/ProgressBar.h"
+#include "kit/Appearance.h"
 #include "screens/TileButton.h"
 #include "state/DataCollection.h"
 
@@ -19,7 +20,6 @@ namespace {
 constexpr int kWidth = 260;
 constexpr int kHeight = 380;
 constexpr int kPicture = 128;
-const QColor kInk(236, 234, 242);
 }  // namespace
 
 double modeAverage(const QList<float>& scores)
@@ -27,7 +27,7 @@ double modeAverage(const QList<float>& scores)
     float sum = 0;
     for (float score : scores)
         sum += score;
-    return double(sum / 5.0f);
+    return double(sum / float(course::classesPerMode));
 }
 
 QString modeAverageText(double average)
@@ -54,7 +54,8 @@ LevelView::LevelView(QWidget* parent) : ColorView(parent)
     levelImage->setAlignment(Qt::AlignCenter);
     levelImage->setGeometry((kWidth - kPicture) / 2, 40, kPicture, kPicture);
 
-    levelNameLabel = tile::label(this, QStringLiteral("levelNameLabel"), QStringLiteral("BebasNeue Bold"), 40, kInk);
+    levelNameLabel =
+        tile::label(this, QStringLiteral("levelNameLabel"), QStringLiteral("BebasNeue Bold"), 40, kLightInk);
     levelNameLabel->setGeometry(0, 190, kWidth, 50);
 
     progressLevel = tile::bar(this, QStringLiteral("progressLevel"), QRect(40, 276, kWidth - 80, 10));
@@ -96,7 +97,8 @@ void LevelView::loadView()
 void LevelView::hideEvent(QHideEvent* event)
 {
     ColorView::hideEvent(event);
-    tile::finishBar(progressLevel);
+    if (progressLevel)
+        progressLevel->finishAnimation();
 }
 
 }  // namespace wm

@@ -3,6 +3,7 @@
 #include "audio/SoundSystem.h"
 #include "controls/AttributedString.h"
 #include "controls/colorButton.h"
+#include "kit/Appearance.h"
 #include "kit/Navigation.h"
 #include "screens/LevelView.h"
 #include "screens/TileButton.h"
@@ -22,11 +23,6 @@ namespace wm {
 namespace {
 const QColor kTilePanel(52, 50, 64);
 const QColor kFocusRing(236, 234, 242);
-
-void playTap()
-{
-    SoundSystem::Play(QStringLiteral("tap"), QStringLiteral("tap"));
-}
 }  // namespace
 
 MenuViewController::MenuViewController(QWidget* parent) : ViewController(parent), tabView_(new QStackedWidget(this))
@@ -37,9 +33,7 @@ MenuViewController::MenuViewController(QWidget* parent) : ViewController(parent)
     tabView_->setObjectName(QStringLiteral("tabView"));
     tabView_->addWidget(makeWelcomePage());
     tabView_->addWidget(makeModePage());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tabView_);
+    withoutMargins(new QVBoxLayout(this))->addWidget(tabView_);
     connect(tabView_, &QStackedWidget::currentChanged, this, [this] { focusFirstButton(); });
 }
 
@@ -193,19 +187,9 @@ void MenuViewController::selectLevelAction(QObject* sender)
     playTap();
     QXData& data = QXData::shared();
     const auto* button = qobject_cast<const CellButton*>(sender);
-    switch (button ? button->tag() : 0) {
-    case 1:
-        data.levelName = QStringLiteral("Easy");
-        break;
-    case 2:
-        data.levelName = QStringLiteral("Medium");
-        break;
-    case 3:
-        data.levelName = QStringLiteral("Hard");
-        break;
-    default:
-        break;
-    }
+    const QString mode = DataCollection::modeNameForTag(button ? button->tag() : 0);
+    if (!mode.isEmpty())
+        data.levelName = mode;
     data.setStateApp(StateApp::menuClass);
     platform::NotificationCenter::defaultCenter().post(QStringLiteral("selectLevel"));
 }

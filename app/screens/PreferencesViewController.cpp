@@ -29,12 +29,6 @@ namespace {
 
 constexpr int kWidth = 460;
 constexpr int kHeight = 200;
-const QColor kInk(236, 234, 242);
-
-void playTap()
-{
-    SoundSystem::Play(QStringLiteral("tap"), QStringLiteral("tap"));
-}
 
 CellSlider* volumeSlider(const QString& objectName, QWidget* parent)
 {

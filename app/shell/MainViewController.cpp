@@ -1,6 +1,7 @@
 #include "shell/MainViewController.h"
 
 #include "audio/SoundSystem.h"
+#include "kit/Appearance.h"
 #include "kit/Navigation.h"
 #include "kit/Screens.h"
 #include "kit/TabViewController.h"
@@ -38,8 +39,7 @@ template <typename T> void clearIfSame(T*& reference, T* published)
 MainViewController::MainViewController(QWidget* parent) : ViewController(parent), layout_(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("ContentVCMF"));
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
+    withoutMargins(layout_);
     bottomConstraint = new LayoutConstraint(layout_, kSpacingWithoutBanner, this);
     bottomConstraint->setObjectName(QStringLiteral("bottomConstraint"));
 }
@@ -121,7 +121,7 @@ void MainViewController::setRecommendLevel()
 
 void MainViewController::startTest()
 {
-    SoundSystem::Play(QStringLiteral("tap"), QStringLiteral("tap"));
+    playTap();
     auto& data = QXData::shared();
     navigation::startClassTest(data.levelName, data.numberOfClass);
     data.setStateApp(StateApp::test);

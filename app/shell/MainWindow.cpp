@@ -1,5 +1,7 @@
 #include "shell/MainWindow.h"
 
+#include "kit/Appearance.h"
+
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -14,9 +16,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     auto* frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("frameView"));
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* layout = withoutMargins(new QVBoxLayout(frame));
     strip_ = NSTitlebarContainerView::make(kStripHeight, frame);
     layout->addWidget(strip_);
     setCentralWidget(frame);

@@ -40,17 +40,6 @@
 
 namespace wm {
 
-namespace {
-
-constexpr int kClassesPerMode = 5;
-
-void playTap()
-{
-    SoundSystem::Play(QStringLiteral("tap"), QStringLiteral("tap"));
-}
-
-}  // namespace
-
 WindowController::WindowController(AppDelegate* delegate, Storyboard& storyboard)
     : appDelegate(delegate), storyboard_(storyboard)
 {
@@ -232,7 +221,7 @@ void WindowController::showBanner()
     const auto& levels = DataCollection::instance().levels;
     const auto results = levels.constFind(data.levelName);
     // Only a mode with its five results has a class 1 to look at.
-    if (results == levels.cend() || results->size() != kClassesPerMode)
+    if (results == levels.cend() || results->size() != course::classesPerMode)
         return;
     if (results->first() > 0)
         ShellServices::current().showSplashScreen();
@@ -385,7 +374,7 @@ void WindowController::resetCurrentMode()
     // Only a mode with stored results can be reset; any other name would add a key for good.
     if (!store.levels.contains(data.levelName))
         return;
-    store.levels[data.levelName] = QList<float>(kClassesPerMode, 0.0f);
+    store.levels[data.levelName] = QList<float>(course::classesPerMode, 0.0f);
     if (data.classMenuViewController)
         data.classMenuViewController->setMenuLevel(data.levelName);
     const QString message = QStringLiteral("Restart over again level ") + data.levelName;
@@ -444,10 +433,9 @@ void WindowController::seelectLevelToolbar(QObject* sender)
     playTap();
     cleenBackgraund();
     auto& data = QXData::shared();
-    const int tag = sender ? sender->property("tag").toInt() : 0;
-    const QStringList& modes = DataCollection::modeNames();
-    if (tag >= 1 && tag <= modes.size())
-        data.levelName = modes.at(tag - 1);
+    const QString mode = DataCollection::modeNameForTag(sender ? sender->property("tag").toInt() : 0);
+    if (!mode.isEmpty())
+        data.levelName = mode;
     setShowMenu();
     navigation::showClassMenu(data.levelName);
 }
