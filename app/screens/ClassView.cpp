@@ -3,6 +3,7 @@
 #include "controls/Painting.h"
 #include "controls/ProgressBar.h"
 #include "kit/Appearance.h"
+#include "screens/MenuLayout.h"
 #include "screens/TileButton.h"
 #include "state/QXData.h"
 
@@ -18,7 +19,6 @@ namespace wm {
 
 namespace {
 const QColor kPanel(52, 50, 64);
-constexpr int kLock = 64;
 }  // namespace
 
 ClassView::ClassView(QWidget* parent) : QWidget(parent)
@@ -26,17 +26,17 @@ ClassView::ClassView(QWidget* parent) : QWidget(parent)
     setFixedSize(kWidth, kHeight);
 
     classLabel = tile::label(this, QStringLiteral("classLabel"), QStringLiteral("BebasNeue Bold"), 32, kLightInk);
-    classLabel->setGeometry(0, 22, kWidth, 44);
+    classLabel->setGeometry(menuLayout::classLabel);
 
     rightPercentLabel =
         tile::label(this, QStringLiteral("rightPercentLabel"), QStringLiteral("BebasNeue Bold"), 60, kLightInk);
-    rightPercentLabel->setGeometry(0, 84, kWidth, 72);
+    rightPercentLabel->setGeometry(menuLayout::classPercentLabel);
 
     gradeLabel =
         tile::label(this, QStringLiteral("gradeLabel"), QStringLiteral("BebasNeue Regular"), 44, QColor(190, 188, 200));
-    gradeLabel->setGeometry(0, 164, kWidth, 56);
+    gradeLabel->setGeometry(menuLayout::classGradeLabel);
 
-    progressView = tile::bar(this, QStringLiteral("progressView"), QRect(22, 250, kWidth - 44, 10));
+    progressView = tile::bar(this, QStringLiteral("progressView"), menuLayout::classProgress);
 
     button = new TileButton(this);
     button->setObjectName(QStringLiteral("button"));
@@ -54,7 +54,7 @@ ClassView::ClassView(QWidget* parent) : QWidget(parent)
 
     lockImage = new QLabel(this);
     lockImage->setObjectName(QStringLiteral("lockImage"));
-    lockImage->setGeometry((kWidth - kLock) / 2, 118, kLock, kLock);
+    lockImage->setGeometry(menuLayout::classLock);
     lockImage->setAlignment(Qt::AlignCenter);
     lockImage->setAttribute(Qt::WA_TransparentForMouseEvents);
 

@@ -6,6 +6,7 @@
 #include "kit/Appearance.h"
 #include "kit/Navigation.h"
 #include "screens/LevelView.h"
+#include "screens/MenuLayout.h"
 #include "screens/TileButton.h"
 #include "state/DataCollection.h"
 #include "state/QXData.h"
@@ -43,9 +44,9 @@ colorButton* MenuViewController::makeWelcomeButton(QWidget* page, const QString&
     button->setObjectName(objectName);
     button->setBordered(false);
     button->setBgColor(face);
-    button->setCornerRadius(10);
+    button->setCornerRadius(menuLayout::welcomeButtonRadius);
     button->setBorderColor(kFocusRing);
-    button->setFixedSize(240, 52);
+    button->setFixedSize(menuLayout::welcomeButton);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::StrongFocus);
     button->installEventFilter(this);
@@ -61,7 +62,8 @@ QWidget* MenuViewController::makeWelcomePage()
     picture->setObjectName(QStringLiteral("welcomeImage"));
     const QString icon = platform::Bundle::main().pathForImage(QStringLiteral("icon"));
     if (!icon.isEmpty())
-        picture->setPixmap(QPixmap(icon).scaled(176, 176, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        picture->setPixmap(QPixmap(icon).scaled(menuLayout::welcomePictureSide, menuLayout::welcomePictureSide,
+                                                Qt::KeepAspectRatio, Qt::SmoothTransformation));
     picture->setAlignment(Qt::AlignCenter);
 
     startFirstTest = makeWelcomeButton(page, QStringLiteral("startFirstTest"), QColor(28, 155, 255));
@@ -74,9 +76,9 @@ QWidget* MenuViewController::makeWelcomePage()
     column->setSpacing(0);
     column->addStretch(3);
     column->addWidget(picture, 0, Qt::AlignHCenter);
-    column->addSpacing(44);
+    column->addSpacing(menuLayout::welcomePictureGap);
     column->addWidget(startFirstTest, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
+    column->addSpacing(menuLayout::welcomeButtonGap);
     column->addWidget(skipBtn, 0, Qt::AlignHCenter);
     column->addStretch(4);
     return page;
@@ -108,7 +110,7 @@ QWidget* MenuViewController::makeModePage()
         tiles.append(tile);
         buttons.append(button);
     }
-    tile::layOutRow(page, tiles, buttons, 40);
+    tile::layOutRow(page, tiles, buttons, menuLayout::modeRowGap);
     return page;
 }
 
