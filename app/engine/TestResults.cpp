@@ -84,10 +84,10 @@ TestResult evaluate(const QString& levelName, qint64 numberClass, qint64 questio
     }
     r.passed = isPassed(r.percent);
     r.resultBlue = r.passed;
-    r.showNextButton = r.passed && numberClass < 5;
+    r.showNextButton = r.passed && numberClass < course::classesPerMode;
     r.nextButtonTitle = QStringLiteral("      Next class");
     r.completedText = QStringLiteral("YOU'VE FINISHED CLASS ") + QString::number(numberClass);
-    r.showFinalResultLabel = !r.passed && numberClass != 5;
+    r.showFinalResultLabel = !r.passed && numberClass != course::classesPerMode;
     if (r.showFinalResultLabel)
         r.finalResultText = QStringLiteral("To unlock next class you need at least 75% of correct answers");
     r.messages.append(classSuffix(levelName, numberClass) +
@@ -99,7 +99,7 @@ TestResult evaluate(const QString& levelName, qint64 numberClass, qint64 questio
 bool updateBestResult(QMap<QString, QList<float>>& levels, const QString& levelName, qint64 numberClass, float percent)
 {
     auto it = levels.find(levelName);
-    if (it == levels.end() || numberClass < 1 || numberClass > 5 || it->size() < numberClass) {
+    if (it == levels.end() || numberClass < 1 || numberClass > course::classesPerMode || it->size() < numberClass) {
         qWarning().noquote() << QStringLiteral("Test: no stored result for %1 class %2; best result not kept")
                                     .arg(levelName)
                                     .arg(numberClass);

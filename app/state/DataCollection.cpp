@@ -15,7 +15,7 @@ namespace {
 
 const QString kLevelsKey = QStringLiteral("levels");
 const QString kWelcomeKey = QStringLiteral("showWelcomeScrene");
-constexpr int kClasses = 5;
+constexpr int kClasses = course::classesPerMode;
 
 // A stored percentage brought into 0...100; `damaged` is set when it had to change.
 float repairedPercent(const QVariant& v, bool& damaged)
@@ -62,6 +62,12 @@ const QStringList& DataCollection::modeNames()
 {
     static const QStringList names{QStringLiteral("Easy"), QStringLiteral("Medium"), QStringLiteral("Hard")};
     return names;
+}
+
+QString DataCollection::modeNameForTag(int tag)
+{
+    const QStringList& modes = modeNames();
+    return tag >= 1 && tag <= modes.size() ? modes.at(tag - 1) : QString();
 }
 
 void DataCollection::arrayAppend()
