@@ -203,6 +203,7 @@ TEST(SingleInstance, NoSharedFolderForTheSocket)
     } rows[] = {
         {"unset", QByteArray()},
         {"a folder everyone may write", shared.toUtf8()},
+        {"a folder the user may not write", "/proc"},
         {"a folder of another user", foreign.toUtf8()},
         {"a link", linked.toUtf8()},
         {"relative", "runtime"},
