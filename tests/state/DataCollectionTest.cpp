@@ -22,6 +22,11 @@
 #include <cstdio>
 #include <limits>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using namespace wm;
 
 namespace {
@@ -477,4 +482,29 @@ TEST(DataCollection, AFileWhoseProgressCannotBeDecodedIsKeptAsideWhole)
         ASSERT_TRUE(levels.has_value());
         EXPECT_EQ(levels->toMap()["Easy"].toList().value(0).toFloat(), 60.0f);
     }
+}
+
+// What cannot be opened as a file (here a socket, as a run of another program can leave) is never replaced:
+// a finished class is kept in memory, and the console says the save failed.
+TEST(DataCollection, ASettingsPathThatCannotBeOpenedSurvivesAFinishedClass)
+{
+    const QString path = platform::Defaults::standard().filePath();
+    QDir(QFileInfo(path).absolutePath()).removeRecursively();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", name.constData());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+
+    const auto result = testenv::runChild("progress_finisher");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.err.contains("could not save the settings file " + name + ": ")) << result.err.constData();
+    struct stat st {};
+    ASSERT_EQ(::lstat(name.constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_TRUE(asideFiles(path).isEmpty());
 }
