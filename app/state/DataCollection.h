@@ -26,7 +26,8 @@ public:
     bool showWelcomeScrene = false;
 
     // Reads both keys (a damaged value gets the default of a missing one, repaired where it can be),
-    // then posts "startScene".
+    // then posts "startScene". A value that holds no readable archive, or progress that is not a
+    // dictionary, has the whole settings file kept aside first, and the value leaves the store.
     void load();
     // Replaces the levels with "Easy", "Medium" and "Hard", five zeros each.
     void arrayAppend();
