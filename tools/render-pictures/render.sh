@@ -14,7 +14,8 @@ manifest=$here/manifest.txt
 package="@twemoji/svg@15.0.0"
 size=256
 # The outline: its colour (the chalk white of the word tiles) and its width in the 36-unit emoji canvas
-# (0.5 is about 3.4 pixels at 256). The canvas gets a margin as wide, so the outline is never cut off.
+# (0.5 is about 3.4 pixels at 256 on the canvas with its margin). The canvas gets a margin of that width and a little more for the
+# outline's soft edge, so the outline is never cut off.
 outline_colour='#F2EFE6'
 outline_width=0.5
 
@@ -61,7 +62,7 @@ layout() {
 
 # The drawing's shape grown by the outline width and softened a little, filled with the outline colour,
 # under the drawing itself. Several emoji of one picture share one outline.
-view=$(awk -v w="$outline_width" 'BEGIN { printf "%g %g %g %g", -w, -w, 36 + 2 * w, 36 + 2 * w }')
+view=$(awk -v w="$outline_width" 'BEGIN { m = w + 0.5; printf "%g %g %g %g", -m, -m, 36 + 2 * m, 36 + 2 * m }')
 outline_filter="<defs><filter id=\"outline\" x=\"-10%\" y=\"-10%\" width=\"120%\" height=\"120%\" \
 color-interpolation-filters=\"sRGB\">\
 <feMorphology in=\"SourceAlpha\" operator=\"dilate\" radius=\"$outline_width\" result=\"grown\"/>\
