@@ -45,11 +45,14 @@ bool isPassed(float percent)
 Recommendation recommend(float percent)
 {
     if (percent >= 80 && percent <= 100)
-        return {QStringLiteral("We recommend you HARD mode for practicing"), QStringLiteral("Hard")};
+        return {QStringLiteral("We recommend HARD mode for practice"),
+                QStringLiteral("We recommend you HARD mode for practicing"), QStringLiteral("Hard")};
     if (percent >= 60 && percent < 80)
-        return {QStringLiteral("We recommend you MEDIUM mode for practicing"), QStringLiteral("Medium")};
+        return {QStringLiteral("We recommend MEDIUM mode for practice"),
+                QStringLiteral("We recommend you MEDIUM mode for practicing"), QStringLiteral("Medium")};
     if (percent >= 0 && percent < 60)
-        return {QStringLiteral("We recommend you EASY mode for practicing"), QStringLiteral("Easy")};
+        return {QStringLiteral("We recommend EASY mode for practice"),
+                QStringLiteral("We recommend you EASY mode for practicing"), QStringLiteral("Easy")};
     return {};
 }
 
@@ -77,8 +80,8 @@ TestResult evaluate(const QString& levelName, qint64 numberClass, qint64 questio
         r.showFinalResultLabel = true;
         r.finalResultText = rec.text;
         r.recommendLevel = rec.level;
-        if (!rec.text.isEmpty())
-            r.messages.append(rec.text);
+        if (!rec.usageMessage.isEmpty())
+            r.messages.append(rec.usageMessage);
         r.messages.append(QStringLiteral("Test Level ") + levelName + QStringLiteral(" end"));
         return r;
     }
@@ -89,7 +92,7 @@ TestResult evaluate(const QString& levelName, qint64 numberClass, qint64 questio
     r.completedText = QStringLiteral("YOU'VE FINISHED CLASS ") + QString::number(numberClass);
     r.showFinalResultLabel = !r.passed && numberClass != course::classesPerMode;
     if (r.showFinalResultLabel)
-        r.finalResultText = QStringLiteral("To unlock next class you need at least 75% of correct answers");
+        r.finalResultText = QStringLiteral("To unlock the next class you need at least 75% correct answers");
     r.messages.append(classSuffix(levelName, numberClass) +
                       (r.passed ? QStringLiteral(" performed well") : QStringLiteral(" performed poorly")));
     r.messages.append(QStringLiteral("Test ") + classSuffix(levelName, numberClass) + QStringLiteral(" end"));

@@ -37,7 +37,8 @@ inline constexpr float passMark = course::passMark;
 [[nodiscard]] bool isPassed(float percent);
 
 struct Recommendation {
-    QString text;
+    QString text;          // what the results scene shows
+    QString usageMessage;  // what is reported; the wording of the first edition, kept for the counts
     QString level;
 };
 // The mode recommended after the placement test; empty for a value outside 0 to 100.

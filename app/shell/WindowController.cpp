@@ -354,8 +354,8 @@ void WindowController::setResetLevel()
     auto* alert = new Alert(this);
     alert->windowTitle = QStringLiteral("Reset mode");
     alert->messageText = QStringLiteral("Are you sure you want to reset the ") + QXData::shared().levelName +
-                         QStringLiteral(" mode? All your progress will be lost and you'll have to start the testing "
-                                        "from the Class 1.");
+                         QStringLiteral(" mode? All your progress in this mode will be lost and you will start "
+                                        "again from Class 1.");
     alert->alertStyle = QMessageBox::Warning;
     alert->icon = pictureNamed(QStringLiteral("icon"));
     alert->buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
