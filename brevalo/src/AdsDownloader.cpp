@@ -438,7 +438,8 @@ QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& ur
         QByteArray head;  // the first bytes, for the check
     };
     auto progress = std::make_shared<Progress>();
-    progress->writable = file->open(QIODevice::WriteOnly);
+    // Unbuffered, so that a write the disk refuses is seen at once, not in a flush the commit ignores.
+    progress->writable = file->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     auto take = [task, file, progress, maxBytes] {
         const int status = Network::httpStatus(task);
         const QByteArray chunk = task->readAll();
@@ -460,6 +461,7 @@ QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& ur
                 task->deleteLater();
                 take();
                 const bool ok = progress->writable && Network::succeeded(task) && progress->written > 0 &&
+                                file->size() == progress->written &&
                                 (!check || check(progress->head, progress->written)) && file->commit();
                 if (!ok) {
                     file->cancelWriting();
