@@ -4,6 +4,7 @@
 #include "CacheFolder.h"
 #include "Catalogue.h"
 #include "Network.h"
+#include "VideoFileCheck.h"
 
 #include <brevalo/Brevalo.h>
 #include <brevalo/BrevaloHelpers.h>
@@ -176,6 +177,7 @@ void AdsDownloader::handleCatalogueReply(QNetworkReply* task)
             parsed = Catalogue::parseReply(task->readAll());
     }
     reply_ = parsed;
+    catalogueFailures_ = parsed ? 0 : catalogueFailures_ + 1;
     appNamesLoaded_ = false;
     const quint64 generation = ++replyGeneration_;
     QPointer<AdsDownloader> self(this);
@@ -271,7 +273,15 @@ void AdsDownloader::lookUpAppName(const QString& link, bool isWeb, NameCallback 
     });
 }
 
-void AdsDownloader::retry(platform::TimerService::TimerId& slot, int delayMs, std::function<void()> action)
+qint64 AdsDownloader::noReplyRetryMs(int firstMs, int failures)
+{
+    qint64 wait = firstMs;
+    for (int i = 1; i < failures && wait < kLongestNoReplyRetryMs; ++i)
+        wait *= 2;
+    return std::min(wait, kLongestNoReplyRetryMs);
+}
+
+void AdsDownloader::retry(platform::TimerService::TimerId& slot, qint64 delayMs, std::function<void()> action)
 {
     if (slot && env_.timers->isActive(slot))
         return;
@@ -283,7 +293,7 @@ bool AdsDownloader::readyToPick(const PickKind& kind)
     if (isRunning(*kind.task))
         return false;
     if (!replyJSON()) {
-        retry(*kind.noReplyRetry, kind.noReplyDelayMs,
+        retry(*kind.noReplyRetry, noReplyRetryMs(kind.noReplyDelayMs, catalogueFailures_),
               [this, again = kind.again] { downloadJSONWithComplitionBlock([this, again] { (this->*again)(); }); });
         return false;
     }
@@ -352,7 +362,8 @@ void AdsDownloader::downloadVideo()
                 emit videoPrepared(v, *p);
             });
     };
-    videoTask_ = downloadDataToCacheDirectoryFromURL(*video, videoDone, Network::kMaxVideoBytes);
+    videoTask_ =
+        downloadDataToCacheDirectoryFromURL(*video, videoDone, Network::kMaxVideoBytes, &VideoFileCheck::isMp4);
 }
 
 QString AdsDownloader::appNameFromMarketLink(const QString& link, bool isWeb)
@@ -391,7 +402,8 @@ QString AdsDownloader::appNameFromMarketLink(const QString& link, bool isWeb)
     return future.get();
 }
 
-QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& url, FileCallback done, qint64 maxBytes)
+QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& url, FileCallback done, qint64 maxBytes,
+                                                                  FileCheck check)
 {
     const QString path = CacheFolder::filePathForUrl(env_.cacheFolder, url);
     if (path.isEmpty()) {
@@ -399,8 +411,16 @@ QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& ur
         return nullptr;
     }
     if (QFile::exists(path)) {
-        done(QUrl::fromLocalFile(path));
-        return nullptr;
+        QFile existing(path);
+        const bool usable =
+            !check || (existing.open(QIODevice::ReadOnly) && check(existing.read(kCheckedHeadBytes), existing.size()));
+        existing.close();
+        if (usable) {
+            done(QUrl::fromLocalFile(path));
+            return nullptr;
+        }
+        // Kept before it was checked: fetched again, and kept only if the new one passes.
+        QFile::remove(path);
     }
     QNetworkReply* task = Network::get(url, maxBytes, env_.timers);
     if (!task) {
@@ -415,6 +435,7 @@ QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& ur
     struct Progress {
         bool writable = false;
         qint64 written = 0;
+        QByteArray head;  // the first bytes, for the check
     };
     auto progress = std::make_shared<Progress>();
     // Unbuffered, so that a write the disk refuses is seen at once, not in a flush the commit ignores.
@@ -426,6 +447,8 @@ QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& ur
             return;
         if (file->write(chunk) != chunk.size())
             progress->writable = false;
+        if (progress->head.size() < kCheckedHeadBytes)
+            progress->head += chunk.left(kCheckedHeadBytes - progress->head.size());
         progress->written += chunk.size();
         if (progress->written > maxBytes) {
             progress->writable = false;
@@ -433,18 +456,20 @@ QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& ur
         }
     };
     connect(task, &QNetworkReply::readyRead, this, take);
-    connect(task, &QNetworkReply::finished, this, [task, file, progress, take, path, done = std::move(done)] {
-        task->deleteLater();
-        take();
-        const bool ok = progress->writable && Network::succeeded(task) && progress->written > 0 &&
-                        file->size() == progress->written && file->commit();
-        if (!ok) {
-            file->cancelWriting();
-            done(std::nullopt);
-            return;
-        }
-        done(QUrl::fromLocalFile(path));
-    });
+    connect(task, &QNetworkReply::finished, this,
+            [task, file, progress, take, path, check = std::move(check), done = std::move(done)] {
+                task->deleteLater();
+                take();
+                const bool ok = progress->writable && Network::succeeded(task) && progress->written > 0 &&
+                                file->size() == progress->written &&
+                                (!check || check(progress->head, progress->written)) && file->commit();
+                if (!ok) {
+                    file->cancelWriting();
+                    done(std::nullopt);
+                    return;
+                }
+                done(QUrl::fromLocalFile(path));
+            });
     return task;
 }
 

@@ -28,10 +28,16 @@ class AdsDownloader : public QObject, public AdsDownloading {
 public:
     using FileCallback = std::function<void(const std::optional<QUrl>& file)>;
     using NameCallback = std::function<void(const QString& name)>;
+    // Whether a downloaded file may be kept, from its first bytes (up to kCheckedHeadBytes) and its size.
+    using FileCheck = std::function<bool(const QByteArray& head, qint64 size)>;
+    static constexpr int kCheckedHeadBytes = 64;
 
     static constexpr int kBannerNoReplyRetryMs = 2000;
     static constexpr int kVideoNoReplyRetryMs = 500;
     static constexpr int kNamesPendingRetryMs = 500;
+    // After a second failed catalogue request in a row, each further one doubles the wait before the next
+    // preparation asks again, up to this; a reply that parses starts again from the first waits above.
+    static constexpr qint64 kLongestNoReplyRetryMs = 10 * 60 * 1000;
     static constexpr qint64 kMaxPictureBytes = 8 << 20;
 
     // What the client works with; empty members take the defaults of the running program (the library's
@@ -69,9 +75,10 @@ public:
     void downloadVideo() override;
     // Starts the download of `url` into the cache folder, of at most `maxBytes` (a picture's limit by
     // default); nullptr when nothing was started (the file was there already, and `done` ran at once, or
-    // the URL may not be fetched).
+    // the URL may not be fetched). With a `check`, only a file that passes it is kept or reused: a
+    // download that fails it fails, a file on disk that fails it is fetched again.
     QNetworkReply* downloadDataToCacheDirectoryFromURL(const QUrl& url, FileCallback done,
-                                                       qint64 maxBytes = kMaxPictureBytes);
+                                                       qint64 maxBytes = kMaxPictureBytes, FileCheck check = {});
 
     // Picks the next banner and starts its download, then answers the last banner file that is ready.
     [[nodiscard]] QUrl bannerURL();
@@ -87,6 +94,12 @@ public:
     [[nodiscard]] AdsCacheInfoStorage& cacheStorage() { return cache_; }
     [[nodiscard]] const Environment& environment() const { return env_; }
     [[nodiscard]] QUrl catalogueUrl() const;
+    [[nodiscard]] bool isCatalogueRequestRunning() const { return isRunning(jsonTask_); }
+    // Catalogue requests in a row that gave no reply.
+    [[nodiscard]] int catalogueFailures() const { return catalogueFailures_; }
+    // The wait before a preparation of the kind whose first wait is `firstMs` asks for the catalogue again,
+    // after `failures` failed requests in a row.
+    [[nodiscard]] static qint64 noReplyRetryMs(int firstMs, int failures);
 
 signals:
     void catalogueFinished(bool gotReply);
@@ -98,7 +111,7 @@ private:
     void handleCatalogueReply(QNetworkReply* reply);
     void resolveNames(quint64 generation, QStringList links, QMap<QString, QString> names);
     void applyNames(const QMap<QString, QString>& names);
-    void retry(platform::TimerService::TimerId& slot, int delayMs, std::function<void()> action);
+    void retry(platform::TimerService::TimerId& slot, qint64 delayMs, std::function<void()> action);
     // One kind of preparation (banner or video): its download and its two retries.
     struct PickKind {
         QPointer<QNetworkReply>* task;
@@ -117,6 +130,7 @@ private:
     std::optional<QVariantMap> reply_;
     bool appNamesLoaded_ = false;
     quint64 replyGeneration_ = 0;
+    int catalogueFailures_ = 0;
     QVariantMap bannerInfo_;
     QVariantMap videoInfo_;
     QUrl bannerURL_;

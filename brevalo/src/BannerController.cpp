@@ -175,7 +175,10 @@ void BannerController::swapBanners()
 
     bannerInfo_ = downloader_ ? downloader_->bannerInfo() : QVariantMap();
     const QUrl file = downloader_ ? downloader_->bannerURL() : QUrl();
-    if (!file.isValid() || file.path().contains(QStringLiteral("/(null)"))) {
+    // A picture the banner refuses to draw (far too large, too many frames) counts as a failed download.
+    const bool catalogueShown =
+        file.isValid() && !file.path().contains(QStringLiteral("/(null)")) && setBannerGifImageWithURL(file);
+    if (!catalogueShown) {
         const QStringList names = HouseBanners::standardBanners();
         const std::vector<QUrl> links = HouseBanners::urlForStandardBanners();
         const int i = int(random_() % quint32(names.size()));
@@ -187,7 +190,6 @@ void BannerController::swapBanners()
             logger_->logEventWithURL(Catalogue::url(bannerInfo_, kBannerImpStatURL).value_or(QUrl()));
         currentURL_ = downloader_->linkBannerURL();
         showingCatalogueBanner_ = true;
-        setBannerGifImageWithURL(file);
     }
 
     lastInterval_ = bannerInfo_.isEmpty() ? kDefaultIntervalSeconds : intervalFor(bannerInfo_);
@@ -202,6 +204,8 @@ void BannerController::setBannerGifImageWithName(const QString& name)
 {
     selectBanner_ = name;
     const QString picture = HouseBanners::bannerFromName(name);
+    // The house pictures are the library's own, whatever height the host gives the banner.
+    bannerImage_->setLargestDrawnSize({});
     const bool shown = !picture.isEmpty() && bannerImage_->setPictureFile(picture);
     if (!shown)
         bannerImage_->clearPicture();
@@ -209,14 +213,23 @@ void BannerController::setBannerGifImageWithName(const QString& name)
     updateBannerConstraint();
 }
 
-void BannerController::setBannerGifImageWithURL(const QUrl& file)
+bool BannerController::setBannerGifImageWithURL(const QUrl& file)
 {
+    bannerImage_->setLargestDrawnSize(largestDrawnSize());
+    if (!bannerImage_->setPictureFile(file.toLocalFile()))
+        return false;
     const QVariantMap current = downloader_ ? downloader_->bannerInfo() : QVariantMap();
     const QString name = Catalogue::text(current, kMainNameKey);
     selectBanner_ = name.isEmpty() ? QStringLiteral("Web Banner") : name;
-    const bool shown = bannerImage_->setPictureFile(file.toLocalFile());
-    view_->setVisible(shown);
+    view_->setVisible(true);
     updateBannerConstraint();
+    return true;
+}
+
+QSize BannerController::largestDrawnSize() const
+{
+    const QWidget* superview = view_ ? view_->parentWidget() : nullptr;
+    return {superview ? superview->width() : 0, std::max(1, int(std::lround(height_)))};
 }
 
 void BannerController::goToBannerURL()

@@ -69,7 +69,10 @@ private:
     void setBannerConstraints();
     void updateBannerConstraint();
     void setBannerGifImageWithName(const QString& name);
-    void setBannerGifImageWithURL(const QUrl& file);
+    // False, showing nothing new, when the banner refuses the picture.
+    bool setBannerGifImageWithURL(const QUrl& file);
+    // The banner's height and the most width it may take.
+    [[nodiscard]] QSize largestDrawnSize() const;
 
     QPointer<QWidget> window_;
     QPointer<QWidget> host_;

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstring>
 
 namespace brevalo {
@@ -72,16 +73,30 @@ double BannerImageView::cornerRadius(double height)
     return 4.0 > 0.1 * height ? 2.0 : 4.0;
 }
 
+bool BannerImageView::picturePasses(const QSize& size, int frameCount, const QSize& largestDrawn)
+{
+    if (size.isEmpty() || frameCount > kMostFrames)
+        return false;
+    if (largestDrawn.height() <= 0)
+        return true;
+    const double height = largestDrawn.height();
+    double width = height * size.width() / size.height();
+    if (largestDrawn.width() > 0)
+        width = std::min(width, double(largestDrawn.width()));
+    return size.width() <= kMostPictureScale * std::max(width, 1.0) && size.height() <= kMostPictureScale * height;
+}
+
 bool BannerImageView::setPictureFile(const QString& path)
 {
     clearPicture();
     auto reader = std::make_unique<QImageReader>(path);
+    // Judged by what the file declares, before any frame is decoded.
     const QSize size = reader->size();
-    if (!reader->canRead() || size.isEmpty())
+    if (!reader->canRead() || !picturePasses(size, reader->imageCount(), largestDrawnSize_))
         return false;
-    reader_ = std::move(reader);
-    pictureSize_ = size;
     path_ = path;
+    reader_ = openReader();
+    pictureSize_ = size;
     // Qt gives -1 for a picture that loops forever and 0 for one shown once.
     const int loops = reader_->loopCount();
     loopsLeft_ = loops < 0 ? -1 : loops;
@@ -119,11 +134,20 @@ void BannerImageView::setAnimates(bool animates)
         stopTimer();
 }
 
+std::unique_ptr<QImageReader> BannerImageView::openReader() const
+{
+    auto reader = std::make_unique<QImageReader>(path_);
+    // Each frame comes at the size it is drawn at, whatever the picture's own.
+    if (!size().isEmpty())
+        reader->setScaledSize(size());
+    return reader;
+}
+
 void BannerImageView::restartReader()
 {
     if (!reader_)
         return;
-    reader_ = std::make_unique<QImageReader>(path_);
+    reader_ = openReader();
     readerNext_ = 0;
 }
 

@@ -24,8 +24,19 @@ public:
     explicit BannerImageView(QWidget* parent = nullptr);
     ~BannerImageView() override;
 
-    // Shows the picture in the file; false when it is not a picture.
+    // Shows the picture in the file; false when it is not a picture, or one that would cost far more to
+    // draw than the banner shows of it (see picturePasses).
     bool setPictureFile(const QString& path);
+    // The largest size the banner is drawn at: its height and the most width it may take (0: as wide
+    // as the picture's aspect makes it). Pictures are judged against it; empty, they are judged by their
+    // frame count only.
+    void setLargestDrawnSize(const QSize& size) { largestDrawnSize_ = size; }
+    // Whether a picture of `size` with `frameCount` frames may be shown in a banner drawn at most at
+    // `largestDrawn`: neither side more than kMostPictureScale times what is drawn of it, and at most
+    // kMostFrames frames.
+    [[nodiscard]] static bool picturePasses(const QSize& size, int frameCount, const QSize& largestDrawn);
+    static constexpr int kMostPictureScale = 4;
+    static constexpr int kMostFrames = 250;
     void clearPicture();
     [[nodiscard]] bool hasPicture() const { return reader_ != nullptr; }
     [[nodiscard]] QSize pictureSize() const { return pictureSize_; }
@@ -55,6 +66,8 @@ private:
     };
 
     void restartReader();
+    // A reader of the file that gives the frames at the view's size.
+    [[nodiscard]] std::unique_ptr<QImageReader> openReader() const;
     bool decodeNext(Frame& frame);
     const Frame* frameAt(int number);
     [[nodiscard]] QImage drawnAtViewSize(const QImage& picture) const;
@@ -79,6 +92,7 @@ private:
     QSize pictureSize_;
     QString path_;
     bool animates_ = true;
+    QSize largestDrawnSize_;
 };
 
 }  // namespace brevalo

@@ -5,6 +5,8 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <algorithm>
+
 namespace brevalo {
 
 namespace {
@@ -22,11 +24,15 @@ public:
         QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &player_,
                          [this](QMediaPlayer::MediaStatus status) {
                              if (status == QMediaPlayer::InvalidMedia)
-                                 failed_ = true;
+                                 fail();
                              if (status == QMediaPlayer::EndOfMedia && endHandler_)
                                  endHandler_();
                          });
-        QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_, [this] { failed_ = true; });
+        QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_, [this] { fail(); });
+        QObject::connect(&player_, &QMediaPlayer::durationChanged, &player_, [this](qint64 duration) {
+            if (durationHandler_)
+                durationHandler_(std::max<qint64>(0, duration));
+        });
     }
 
     void setSource(const QUrl& url) override
@@ -54,14 +60,28 @@ public:
     }
     void setFrameHandler(std::function<void(const QImage&)> handler) override { frameHandler_ = std::move(handler); }
     void setEndHandler(std::function<void()> handler) override { endHandler_ = std::move(handler); }
+    void setFailureHandler(std::function<void()> handler) override { failureHandler_ = std::move(handler); }
+    qint64 durationMs() const override { return std::max<qint64>(0, player_.duration()); }
+    void setDurationHandler(std::function<void(qint64)> handler) override { durationHandler_ = std::move(handler); }
 
 private:
+    void fail()
+    {
+        if (failed_)
+            return;
+        failed_ = true;
+        if (failureHandler_)
+            failureHandler_();
+    }
+
     QMediaPlayer player_;
     QAudioOutput audio_;
     QVideoSink sink_;
     bool failed_ = false;
     std::function<void(const QImage&)> frameHandler_;
     std::function<void()> endHandler_;
+    std::function<void()> failureHandler_;
+    std::function<void(qint64)> durationHandler_;
 };
 
 }  // namespace

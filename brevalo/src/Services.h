@@ -65,6 +65,8 @@ public:
     virtual void didChangeMuted(bool muted) = 0;
     virtual void didClickClose() = 0;
     virtual void didVideoEnded() = 0;
+    // The video could not be played: the show goes on as one without a video.
+    virtual void didFailToPlayVideo() {}
 };
 
 // One registered window's splash screen as the presenter drives it.

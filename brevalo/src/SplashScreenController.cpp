@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <algorithm>
+
 namespace brevalo {
 
 namespace {
@@ -126,6 +128,7 @@ bool SplashScreenController::deferredToMainThread(void (SplashScreenController::
 
 SplashScreenController::~SplashScreenController()
 {
+    stopVideoClock();
     releasePlayer();
     if (window_)
         window_->removeEventFilter(this);
@@ -374,7 +377,18 @@ void SplashScreenController::showVideo()
                 target->setFrame(frame);
         });
         player_->setEndHandler([this] { videoDidEnd(); });
+        player_->setFailureHandler([this] { videoDidFail(); });
+        player_->setDurationHandler([this](qint64) {
+            // The limit follows the length the clip declares.
+            if (videoPlayingSinceMs_ >= 0) {
+                stopVideoClock();
+                startVideoClock();
+            }
+        });
         player_->setSource(videoUrl_);
+        // A player may find at once that it cannot play the clip; the show then went on without it.
+        if (!player_)
+            return;
     }
     swapViewForState(SplashViewStateVideo);
     if (player_) {
@@ -382,18 +396,83 @@ void SplashScreenController::showVideo()
         player_->seekToStart();
     }
     soundButton_->setChecked(muted_);
-    if (player_)
+    if (player_) {
+        videoPlayedMs_ = 0;
         player_->play();
+        startVideoClock();
+    }
 }
 
 void SplashScreenController::videoDidEnd()
 {
     if (viewsGone())
         return;
+    stopVideoClock();
     canShowEnd_ = true;
     videoEnded_ = true;
     if (output_)
         output_->didVideoEnded();
+}
+
+void SplashScreenController::videoDidFail()
+{
+    if (viewsGone() || videoEnded_)
+        return;
+    stopVideoClock();
+    releasePlayer();
+    splashScreenPlayerView_->clear();
+    canShowEnd_ = true;
+    videoEnded_ = true;
+    if (output_)
+        output_->didFailToPlayVideo();
+}
+
+qint64 SplashScreenController::videoLimitMs(qint64 declaredMs)
+{
+    if (declaredMs <= 0)
+        return kUndeclaredVideoLimitMs;
+    return std::min(2 * declaredMs, kLongestVideoLimitMs);
+}
+
+void SplashScreenController::startVideoClock()
+{
+    if (!player_ || videoEnded_ || videoPlayingSinceMs_ >= 0)
+        return;
+    platform::TimerService& timers = services_.timerService();
+    videoPlayingSinceMs_ = timers.nowMs();
+    const qint64 left = videoLimitMs(player_->durationMs()) - videoPlayedMs_;
+    QPointer<SplashScreenController> self(this);
+    videoLimitTimer_ = timers.schedule(std::max<qint64>(0, left), [self] {
+        if (!self)
+            return;
+        self->videoLimitTimer_ = 0;
+        self->checkVideoLimit();
+    });
+}
+
+void SplashScreenController::stopVideoClock()
+{
+    platform::TimerService& timers = services_.timerService();
+    timers.cancel(videoLimitTimer_);
+    videoLimitTimer_ = 0;
+    if (videoPlayingSinceMs_ >= 0)
+        videoPlayedMs_ += timers.nowMs() - videoPlayingSinceMs_;
+    videoPlayingSinceMs_ = -1;
+}
+
+void SplashScreenController::checkVideoLimit()
+{
+    stopVideoClock();
+    if (!player_ || videoEnded_)
+        return;
+    // The clip may have declared its length since the clock started.
+    if (videoPlayedMs_ < videoLimitMs(player_->durationMs())) {
+        startVideoClock();
+        return;
+    }
+    player_->pause();
+    releasePlayer();
+    videoDidEnd();
 }
 
 void SplashScreenController::showEndScreen()
@@ -416,6 +495,7 @@ void SplashScreenController::showEndScreen()
 
 void SplashScreenController::hide()
 {
+    stopVideoClock();
     if (player_ && player_->status() != VideoPlayer::Status::Unknown)
         player_->pause();
     releasePlayer();
@@ -440,10 +520,13 @@ void SplashScreenController::removeFromWindow()
 
 void SplashScreenController::releasePlayer()
 {
+    stopVideoClock();
     if (!player_)
         return;
     player_->setEndHandler({});
     player_->setFrameHandler({});
+    player_->setFailureHandler({});
+    player_->setDurationHandler({});
     // The player may be the one reporting right now; let it go on the next turn.
     std::shared_ptr<VideoPlayer> old(std::move(player_));
     platform::MainQueue::async([old] {});
@@ -479,14 +562,17 @@ void SplashScreenController::pauseShowVideo()
 {
     if (player_)
         player_->pause();
+    stopVideoClock();
     pauseShow();
 }
 
 void SplashScreenController::continueShowVideo()
 {
     // A clip that has played to its end stays there.
-    if (player_ && !videoEnded_)
+    if (player_ && !videoEnded_) {
         player_->play();
+        startVideoClock();
+    }
     continueShow();
 }
 

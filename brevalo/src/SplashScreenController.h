@@ -83,6 +83,13 @@ public:
     [[nodiscard]] QWidget* view() const;
     [[nodiscard]] VideoPlayer* player() const { return player_.get(); }
 
+    // How long a video may play (paused time not counted): twice the length it declares, at most
+    // kLongestVideoLimitMs, or kUndeclaredVideoLimitMs while it declares none. Past it the video counts as
+    // ended.
+    static constexpr qint64 kUndeclaredVideoLimitMs = 60'000;
+    static constexpr qint64 kLongestVideoLimitMs = 10 * 60'000;
+    [[nodiscard]] static qint64 videoLimitMs(qint64 declaredMs);
+
     // Switches the subviews to a screen (1 start, 2 video, 3 end); other values change nothing.
     void swapViewForState(int state);
 
@@ -102,7 +109,12 @@ private:
     void soundOnOff(bool muted);
     void goToURLForBanner();
     void videoDidEnd();
+    void videoDidFail();
     void releasePlayer();
+    // The playing time of the video, against its limit.
+    void startVideoClock();
+    void stopVideoClock();
+    void checkVideoLimit();
 
     Services& services_;
     QPointer<QWidget> window_;
@@ -129,6 +141,9 @@ private:
     bool iconSet_ = false;
     bool canShowEnd_ = true;
     bool videoEnded_ = false;
+    qint64 videoPlayedMs_ = 0;
+    qint64 videoPlayingSinceMs_ = -1;  // -1 while the video does not play
+    platform::TimerService::TimerId videoLimitTimer_ = 0;
     bool hiddenIcon_ = false, hiddenIconAfterVideo_ = false, hiddenIconBeforeVideo_ = false;
     bool hiddenBackgroundImage_ = false, hiddenBackgroundImageAfterVideo_ = false,
          hiddenBackgroundImageBeforeVideo_ = false;

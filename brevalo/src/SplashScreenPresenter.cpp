@@ -333,6 +333,23 @@ void SplashScreenPresenter::didVideoEnded()
     post(ZAVadsVideoDidStop);
 }
 
+// A video that cannot be played counts as none: its window goes on as in a show without a video, the
+// start screen until the close offer and the end screen from then on.
+void SplashScreenPresenter::didFailToPlayVideo()
+{
+    if (!show_ || !videoController_)
+        return;
+    if (state_ == SplashScreenStateVideo) {
+        videoController_->showStartScreen();
+        videoController_->startTimerViewFromSec(passedTime_, kCloseOfferSeconds);
+        if (needsResumeSplashScreen_)
+            videoController_->pauseShow();
+    } else if (state_ == SplashScreenStateCloseOffered) {
+        videoController_->setInterstitialUrl(interstitialVideoUrl_);
+        videoController_->showEndScreen();
+    }
+}
+
 void SplashScreenPresenter::didClickClose()
 {
     if (!show_)

@@ -55,6 +55,7 @@ public:
     void didChangeMuted(bool muted) override;
     void didClickClose() override;
     void didVideoEnded() override;
+    void didFailToPlayVideo() override;
 
     // Window notifications of registered windows.
     void windowBecameActive(QWidget* window);

@@ -18,6 +18,7 @@
 
 #include "TestEnv.h"
 
+#include <algorithm>
 #include <atomic>
 
 using adstest::CatalogueWorld;
@@ -468,4 +469,178 @@ TEST(CatalogueClient, ARedirectToPlainHttpOnAnotherHostIsNotFollowed)
     EXPECT_EQ(server.requestCount(), 1);
     brevalo::Network::manager().setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     reply->deleteLater();
+}
+
+namespace {
+
+// Runs the client on the virtual clock in steps of 100 ms, each step waiting for the catalogue request
+// that it started; calls `everyStep` first. Ends at `untilMs`.
+void runClientUntil(CatalogueWorld& world, AdsDownloader& client, qint64 untilMs,
+                    const std::function<void()>& everyStep = {})
+{
+    while (world.clock.nowMs() < untilMs) {
+        if (everyStep)
+            everyStep();
+        world.clock.advance(100);
+        ASSERT_TRUE(adstest::spinUntil([&] { return !client.isCatalogueRequestRunning(); }));
+    }
+}
+
+}  // namespace
+
+TEST(CatalogueClient, RetryWaitsDoubleAfterTheSecondFailureInARowUpToTenMinutes)
+{
+    struct Row {
+        int firstMs;
+        int failures;
+        qint64 waitMs;
+    };
+    const std::vector<Row> rows = {
+        {500, 0, 500},      {500, 1, 500},      {500, 2, 1000},       {500, 3, 2000},
+        {500, 11, 512'000}, {500, 12, 600'000}, {500, 1000, 600'000}, {2000, 1, 2000},
+        {2000, 2, 4000},    {2000, 9, 512'000}, {2000, 10, 600'000},  {2000, 1 << 30, 600'000},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(AdsDownloader::noReplyRetryMs(row.firstMs, row.failures), row.waitMs)
+            << row.firstMs << " after " << row.failures;
+}
+
+// Every kind of failed reply counts, a reply cut at its byte limit too; a reply that parses starts again
+// from the first waits.
+TEST(CatalogueClient, FailedCataloguesInARowDoubleTheWaitAndASuccessResetsIt)
+{
+    BareBundle bundle;
+    struct Row {
+        const char* name;
+        std::optional<Reply> reply;  // none: connection refused
+    };
+    const std::vector<Row> rows = {
+        {"status 500", Reply::withStatus(500, "{}")},
+        {"garbage", Reply::ok("<html>oops")},
+        {"cut for size", Reply::streamed(endless, 0, true)},
+        {"refused connection", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CatalogueWorld world;
+        world.catalogueReply = row.reply;
+        AdsDownloader::Environment env = world.environment();
+        if (!row.reply)
+            env.catalogueBaseUrl = adstest::refusedUrl().toString();
+        AdsDownloader client(env);
+        QSignalSpy finished(&client, &AdsDownloader::catalogueFinished);
+        ASSERT_TRUE(waitForCatalogue(client, finished));
+        EXPECT_EQ(client.catalogueFailures(), 1);
+
+        // The video's first retry keeps its half second; each failure after it doubles the wait.
+        client.downloadVideo();
+        qint64 wait = AdsDownloader::kVideoNoReplyRetryMs;
+        for (int failures = 2; failures <= 5; ++failures) {
+            world.clock.advance(wait - 1);
+            adstest::spinFor(20);
+            ASSERT_EQ(finished.size(), failures - 1) << "asked again before " << wait << " ms";
+            world.clock.advance(1);
+            ASSERT_TRUE(waitForCatalogue(client, finished, failures));
+            EXPECT_EQ(client.catalogueFailures(), failures);
+            wait *= 2;
+        }
+        EXPECT_EQ(wait, 8000);
+
+        // The server mends: the next request gets the catalogue and the count starts again.
+        world.catalogueReply.reset();
+        if (!row.reply) {
+            client.downloadJSONWithComplitionBlock();  // the client keeps its refused address; asked directly
+            ASSERT_TRUE(waitForCatalogue(client, finished, 6));
+            EXPECT_EQ(client.catalogueFailures(), 6);
+            continue;
+        }
+        world.clock.advance(wait);
+        ASSERT_TRUE(waitForCatalogue(client, finished, 6));
+        EXPECT_TRUE(finished.last().first().toBool());
+        EXPECT_EQ(client.catalogueFailures(), 0);
+    }
+}
+
+// A catalogue that always answers 500, with the banner rotating every 15 s and the splash's video asked
+// for at the start, as in the program: the first retries keep their rhythm, then the requests thin out.
+TEST(CatalogueClient, AFailingCatalogueIsAskedAtMostTenTimesInTheFifthMinute)
+{
+    BareBundle bundle;
+    CatalogueWorld world;
+    world.catalogueReply = Reply::withStatus(500, "{}");
+    AdsDownloader client(world.environment());
+    std::vector<qint64> askedAtMs;
+    QObject::connect(&client, &AdsDownloader::catalogueFinished, &client,
+                     [&](bool) { askedAtMs.push_back(world.clock.nowMs()); });
+    client.downloadVideo();
+    client.downloadBanner();
+    ASSERT_TRUE(adstest::spinUntil([&] { return askedAtMs.size() == 1; }));
+    runClientUntil(world, client, 5 * 60'000, [&] {
+        if (world.clock.nowMs() % 15'000 == 0)
+            (void)client.bannerURL();
+    });
+
+    // The first retries keep their rhythm: the video's after half a second, the banner's after two.
+    ASSERT_GE(askedAtMs.size(), 4u);
+    EXPECT_EQ(askedAtMs[1], 500);
+    EXPECT_EQ(askedAtMs[2], 1500);
+    EXPECT_EQ(askedAtMs[3], 2000);
+    const auto inFifthMinute =
+        std::count_if(askedAtMs.begin(), askedAtMs.end(), [](qint64 t) { return t >= 240'000 && t < 300'000; });
+    EXPECT_LE(inFifthMinute, 10);
+    EXPECT_LE(askedAtMs.size(), 20u) << "in five minutes";
+    EXPECT_EQ(world.countRequests("/mac/5"), int(askedAtMs.size()));
+    EXPECT_EQ(client.catalogueFailures(), int(askedAtMs.size()));
+}
+
+TEST(CatalogueClient, OnlyAnMp4VideoIsKept)
+{
+    struct Row {
+        const char* name;
+        QByteArray body;
+        bool kept;
+    };
+    const QByteArray gif = [] {
+        CatalogueWorld world;
+        return world.gifBytes;
+    }();
+    const std::vector<Row> rows = {
+        {"an MP4", CatalogueWorld::mp4Start() + QByteArray(100, 'x'), true},
+        {"a GIF", gif, false},
+        {"random bytes", QByteArray::fromHex("8f3a91c2d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f6071829"), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CatalogueWorld world;
+        auto client = readyClient(world);
+        world.server.setHandler([&](const LoopbackHttpServer::Request& request) {
+            return request.target.endsWith(".mp4") ? Reply::ok(row.body, "video/mp4") : world.answer(request);
+        });
+        QSignalSpy prepared(client.get(), &AdsDownloader::videoPrepared);
+        client->downloadVideo();
+        ASSERT_TRUE(adstest::spinUntil([&] { return world.countRequests("/media/clip_a.mp4") == 1; }));
+        adstest::spinUntil([&] { return prepared.size() == 1; }, row.kept ? 30000 : 300);
+        EXPECT_EQ(prepared.size(), row.kept ? 1 : 0);
+        EXPECT_EQ(client->videoURL().isValid(), row.kept);
+        EXPECT_EQ(QFile::exists(world.cacheDir.filePath("clip_a.mp4")), row.kept);
+    }
+}
+
+// A file that an earlier run kept without the check is not played: it is fetched again.
+TEST(CatalogueClient, AVideoOnDiskThatIsNoMp4IsFetchedAgain)
+{
+    CatalogueWorld world;
+    {
+        QFile old(world.cacheDir.filePath("clip_a.mp4"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(world.gifBytes);
+    }
+    auto client = readyClient(world);
+    QSignalSpy prepared(client.get(), &AdsDownloader::videoPrepared);
+    client->downloadVideo();
+    ASSERT_TRUE(adstest::spinUntil([&] { return prepared.size() == 1; }));
+    EXPECT_EQ(world.countRequests("/media/clip_a.mp4"), 1);
+    QFile kept(world.cacheDir.filePath("clip_a.mp4"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), world.mediaFor("/media/clip_a.mp4"));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,4 +35,50 @@ TEST(MediaVideoPlayer, PlaysAShortClipToItsEnd)
     EXPECT_GT(frames, 0);
     EXPECT_EQ(frameSize, QSize(160, 120));
     EXPECT_EQ(player->status(), brevalo::VideoPlayer::Status::Ready);
+}
+
+// A file with an MP4's first box but nothing playable after it is reported as one the player cannot play;
+// a GIF, which the media stack here takes as a clip that may never end, declares its length, by which the
+// splash bounds its time.
+TEST(MediaVideoPlayer, ReportsAClipItCannotPlayAndTheLengthOfOneItTakes)
+{
+    QTemporaryDir dir;
+    const QString broken = dir.filePath("broken.mp4");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\0\0\0\x18"
+                          "ftypisom"
+                          "\0\0\x02\0"
+                          "isommp41",
+                          24) +
+               QByteArray(4096, '\x5a'));
+    file.close();
+    {
+        std::unique_ptr<brevalo::VideoPlayer> player = brevalo::makeMediaVideoPlayer();
+        int failures = 0;
+        player->setFailureHandler([&] { ++failures; });
+        player->setSource(QUrl::fromLocalFile(broken));
+        player->setMuted(true);
+        player->play();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return failures > 0; }, 20000));
+        EXPECT_EQ(player->status(), brevalo::VideoPlayer::Status::Failed);
+        QTest::qWait(100);
+        EXPECT_EQ(failures, 1);
+    }
+    {
+        // Either the player cannot play it, or it declares the length by which the splash bounds it.
+        std::unique_ptr<brevalo::VideoPlayer> player = brevalo::makeMediaVideoPlayer();
+        qint64 declared = 0;
+        bool failed = false;
+        player->setDurationHandler([&](qint64 ms) { declared = ms; });
+        player->setFailureHandler([&] { failed = true; });
+        player->setSource(
+            QUrl::fromLocalFile(QStringLiteral(WORDMERE_BREVALO_DIR "/resources/Banners/bannerLumetra.gif")));
+        player->setMuted(true);
+        player->play();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return declared > 0 || failed; }, 20000));
+        if (!failed) {
+            EXPECT_EQ(player->durationMs(), declared);
+        }
+    }
 }

@@ -345,3 +345,80 @@ TEST(SplashScreenControllerAlone, AWindowDeletedDuringAShowLeavesTheControllerHa
     QCoreApplication::processEvents();
     EXPECT_EQ(controller.view(), nullptr);
 }
+
+TEST_F(Controller, AVideoThePlayerCannotPlayIsLetGoAndReported)
+{
+    struct FailOutput : RecordingOutput {
+        void didFailToPlayVideo() override { calls.append("didFailToPlayVideo"); }
+    } failOutput;
+    controller->setOutput(&failOutput);
+    controller->setVideoUrl(QUrl::fromLocalFile("/cache/broken.mp4"));
+    controller->showStartScreen();
+    controller->showVideo();
+    ASSERT_NE(lastPlayer, nullptr);
+    lastPlayer->fail();
+    EXPECT_EQ(failOutput.calls, QStringList({"didFailToPlayVideo"}));
+    EXPECT_EQ(controller->player(), nullptr) << "a player that cannot play is let go";
+    EXPECT_TRUE(controller->canShowEnd());
+    EXPECT_EQ(clock.pendingCount(), 0) << "no limit timer is left for a video that is gone";
+    controller->showEndScreen();
+    EXPECT_EQ(shown(kElements), "0000100");
+
+    // A player that finds out at once: the video screen never shows.
+    failOutput.calls.clear();
+    services.makeVideoPlayer = [this] {
+        auto player = std::make_unique<FakeVideoPlayer>(playerLog);
+        player->failOnSource = true;
+        lastPlayer = player.get();
+        return player;
+    };
+    controller->showStartScreen();
+    controller->showVideo();
+    EXPECT_EQ(failOutput.calls, QStringList({"didFailToPlayVideo"}));
+    EXPECT_EQ(controller->player(), nullptr);
+    EXPECT_EQ(shown(kElements), "0000001") << "still the start screen";
+    controller->setOutput(&output);
+}
+
+// A video plays for twice the length it declares, at most ten minutes, or a minute while it declares
+// none, paused time not counted; then it counts as ended and its player is let go.
+TEST_F(Controller, AVideoPlaysNoLongerThanItsLimit)
+{
+    struct Row {
+        qint64 declaredMs;  // 0: declares none
+        qint64 limitMs;
+    };
+    for (const Row& row : std::vector<Row>{{0, 60'000}, {3'000, 6'000}, {45'000, 90'000}, {3'600'000, 600'000}}) {
+        SCOPED_TRACE(row.declaredMs);
+        EXPECT_EQ(SplashScreenController::videoLimitMs(row.declaredMs), row.limitMs);
+        output.calls.clear();
+        controller->setVideoUrl(QUrl::fromLocalFile("/cache/long.mp4"));
+        controller->showStartScreen();
+        controller->showVideo();
+        ASSERT_NE(lastPlayer, nullptr);
+        lastPlayer->declareDuration(row.declaredMs);  // known only once the clip is loaded
+        clock.advance(1000);
+        controller->pauseShowVideo();
+        clock.advance(row.limitMs);  // paused: does not count
+        controller->continueShowVideo();
+        clock.advance(row.limitMs - 1000 - 1);
+        EXPECT_TRUE(output.calls.isEmpty());
+        EXPECT_NE(controller->player(), nullptr);
+        clock.advance(1);
+        EXPECT_EQ(output.calls, QStringList({"didVideoEnded"}));
+        EXPECT_EQ(controller->player(), nullptr);
+        EXPECT_TRUE(controller->canShowEnd());
+        controller->hide();
+    }
+
+    // A length declared while the video plays moves its limit at once.
+    output.calls.clear();
+    controller->showStartScreen();
+    controller->showVideo();
+    clock.advance(500);
+    lastPlayer->declareDuration(3'000);
+    clock.advance(5'499);
+    EXPECT_TRUE(output.calls.isEmpty());
+    clock.advance(1);
+    EXPECT_EQ(output.calls, QStringList({"didVideoEnded"}));
+}

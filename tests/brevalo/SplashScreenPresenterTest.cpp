@@ -543,3 +543,34 @@ TEST_F(Presenter, FocusNotificationsThatNameNoWindowFollowTheKeyWindow)
     world.flush();
     EXPECT_TRUE(presenter->needsResumeSplashScreen());
 }
+
+// A video that its player cannot play counts as none: the video window goes on as in a show without a
+// video (the start screen until the close offer, the end screen from then on), and the show stays
+// in phase 2 until the close click, as without a video.
+TEST_F(Presenter, AVideoThatCannotBePlayedCountsAsNone)
+{
+    for (const qint64 failsAtMs : {5200, 12'000}) {
+        SCOPED_TRACE(failsAtMs);
+        presenter = std::make_unique<SplashScreenPresenter>(services);
+        presenter->setDelayForFirstStart(30);
+        world.made.clear();
+        world.catalogue->video = QUrl::fromLocalFile("/cache/broken.mp4");
+        startShow();
+        world.advance(failsAtMs);
+        ASSERT_EQ(world.fake(&win1)->screen, failsAtMs < 10'000 ? "video" : "video+close");
+        world.journal.clear();
+        world.fake(&win1)->playing = false;
+        world.fake(&win1)->output()->didFailToPlayVideo();
+        if (failsAtMs < 10'000) {
+            EXPECT_EQ(world.fake(&win1)->screen, "start");
+            EXPECT_TRUE(world.journal.with("w1.startTimerView").contains("w1.startTimerView=5-10"));
+            world.advance(10'000 - failsAtMs);
+        }
+        EXPECT_EQ(presenter->stateSplashScreen(), State::SplashScreenStateCloseOffered);
+        EXPECT_EQ(world.fake(&win1)->screen, "end");
+        EXPECT_TRUE(world.journal.with("post:").isEmpty()) << "no VideoDidStop: no video played";
+        world.advance(60'000);
+        EXPECT_EQ(presenter->stateSplashScreen(), State::SplashScreenStateCloseOffered);
+        presenter.reset();
+    }
+}

@@ -1,7 +1,8 @@
 // A promo catalogue on 127.0.0.1 for the program under Xvfb: one banner with the picture in BANNER_FILE, one
 // video entry, store-name look-ups, and beacons. Prints its port on the first line of its output, then
-// writes each request's target to LOG_FILE as it arrives; it runs until it is stopped.
-// usage: promo_catalogue BANNER_FILE LOG_FILE
+// writes each request's target to LOG_FILE as it arrives; it runs until it is stopped. With FAULT
+// "catalogue-500" every catalogue request gets status 500; with "gif-video" the video is the banner's GIF.
+// usage: promo_catalogue BANNER_FILE LOG_FILE [FAULT]
 #include "LoopbackHttpServer.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
         return 2;
     QMutex logMutex;
+    const QByteArray fault = argc > 3 ? QByteArray(argv[3]) : QByteArray();
 
     LoopbackHttpServer server;
     const auto at = [&server](const char* path) { return server.url(QString::fromLatin1(path)).toString(); };
@@ -52,7 +54,10 @@ int main(int argc, char* argv[])
         }
         const QByteArray& target = request.target;
         if (target == "/mac/5")
-            return LoopbackHttpServer::Reply::ok(catalogue);
+            return fault == "catalogue-500" ? LoopbackHttpServer::Reply::withStatus(500)
+                                            : LoopbackHttpServer::Reply::ok(catalogue);
+        if (target == "/media/clip.mp4" && fault == "gif-video")
+            return LoopbackHttpServer::Reply::ok(bannerBytes, "video/mp4");
         if (target.startsWith("/lookup?id="))
             return LoopbackHttpServer::Reply::ok(R"({"resultCount":1,"results":[{"trackName":"Loopback App"}]})");
         if (target == "/media/banner.gif" || target == "/media/end.gif")

@@ -1,10 +1,11 @@
 # Helpers for the Xvfb tests that run the program against a promo catalogue on the loopback interface.
 # Source it; start_promo_catalogue sets catalogue_pid and catalogue_port and exports promo_requests.
 
-# start_promo_catalogue SERVER_BINARY BANNER_GIF WORK_DIR [still]
+# start_promo_catalogue SERVER_BINARY BANNER_GIF WORK_DIR [still|animated] [FAULT]
 # With "still", the server hands out the banner's first frame only (a GIF of one frame made with ffmpeg).
+# FAULT is handed to the server (promo_catalogue.cpp).
 start_promo_catalogue() {
-  local server=$1 gif=$2 dir=$3
+  local server=$1 gif=$2 dir=$3 fault=${5:-}
   if [ "${4:-still}" = still ]; then
     ffmpeg -v error -y -i "$gif" -frames:v 1 "$dir/still-banner.gif" || return 1
     gif=$dir/still-banner.gif
@@ -12,7 +13,7 @@ start_promo_catalogue() {
   export promo_requests=$dir/promo-requests.txt
   : >"$promo_requests"
   mkfifo "$dir/catalogue-port"
-  "$server" "$gif" "$promo_requests" >"$dir/catalogue-port" &
+  "$server" "$gif" "$promo_requests" $fault >"$dir/catalogue-port" &
   catalogue_pid=$!
   read -r -t 10 catalogue_port <"$dir/catalogue-port" || { echo "the promo catalogue did not start" >&2; return 1; }
   export catalogue_port

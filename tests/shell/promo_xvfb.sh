@@ -5,7 +5,8 @@
 #   splash: with Easy class 1 above 0 stored, Easy's class menu opened 30 s or more after launch (the
 #           library's waiting time) shows the splash below the title strip; while it shows, clicks on the
 #           toolbar and Ctrl+S, Ctrl+B, Ctrl+R do nothing and add no line to the reporter's events file;
-#           after its close button both work again.
+#           after its close button both work again. The catalogue's video is a GIF: it is fetched but
+#           never kept, and the splash goes on without it.
 # Each step waits for what the next one needs (tests/support/xvfb-wait.sh).
 # With WORDMERE_SHOTS set to a folder, a PNG of the screens is saved there.
 # usage: promo_xvfb.sh banner|splash WORDMERE_BINARY WINDOW_PIXELS_BINARY PROMO_CATALOGUE_BINARY BANNER_GIF
@@ -15,7 +16,7 @@ export work=$(mktemp -d)
 catalogue_pid=
 trap '[ -n "$catalogue_pid" ] && kill "$catalogue_pid" 2>/dev/null; rm -rf "$work"' EXIT
 source "$here/promo_catalogue.sh"
-start_promo_catalogue "$4" "$5" "$work"
+start_promo_catalogue "$4" "$5" "$work" still "$([ "$mode" = splash ] && echo gif-video)"
 # The banner's first frame as raw RGB, to compare the window with.
 ffmpeg -v error -i "$work/still-banner.gif" -f rawvideo -pix_fmt rgb24 "$work/banner.rgb"
 enter_program_world
@@ -111,6 +112,9 @@ splash)
   }
   wait_for -t 30 close_splash || fail "the splash did not close on its close button"
   shot closed
+  grep -q '^GET /media/clip.mp4' "$promo_requests" || fail "the catalogue's video was never fetched"
+  [ ! -e "$XDG_CACHE_HOME/Wordmere/clip.mp4" ] || fail "a GIF was kept as the video"
+  echo "ok: the catalogue's video, a GIF, was fetched and not kept; the splash went on without it"
   xdotool mousemove --window "$wid" 990 "$((top + 80))"
   wait_for on_easy_classes || fail "no class menu of Easy after the splash"
   strip_before=$(strip)

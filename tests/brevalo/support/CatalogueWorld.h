@@ -68,10 +68,25 @@ public:
         return LoopbackHttpServer::Reply::ok(mediaFor(request.target), "application/octet-stream");
     }
 
-    // What the server sends for a media path: a real animated GIF for ".gif", a few bytes otherwise.
+    // What the server sends for a media path: a real animated GIF for ".gif", the start of an MP4 file
+    // for ".mp4", a few bytes otherwise.
     [[nodiscard]] QByteArray mediaFor(const QByteArray& target) const
     {
+        if (target.endsWith(".mp4"))
+            return mp4Start() + "media bytes of " + target;
         return target.endsWith(".gif") ? gifBytes : "media bytes of " + target;
+    }
+
+    // An "ftyp" box of 24 bytes and the head of an "mdat" box.
+    [[nodiscard]] static QByteArray mp4Start()
+    {
+        return QByteArray("\0\0\0\x18"
+                          "ftypisom"
+                          "\0\0\x02\0"
+                          "isommp41"
+                          "\0\0\0\x08"
+                          "mdat",
+                          32);
     }
 
     brevalo::AdsDownloader::Environment environment()
