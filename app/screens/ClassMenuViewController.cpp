@@ -77,6 +77,8 @@ void ClassMenuViewController::setMenuLevel(const QString& nameLevel)
         const bool open = tile->lock.value_or(false);
         tile->blockImage->setHidden(open);
         tile->lockImage->setHidden(open);
+        // A closed class has nothing to press: Tab passes it by.
+        tile->button->setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
         tile->button->setTag(int(i + 1));
         tile->rightPercentLabel->setText(TestResults::percentText(p));
         tile->progressView->setColorFlag(false);

@@ -12,7 +12,6 @@
 #include <platform/Bundle.h>
 #include <platform/NotificationCenter.h>
 
-#include <QEvent>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -21,7 +20,6 @@ namespace wm {
 
 namespace {
 const QColor kTilePanel(52, 50, 64);
-const QColor kFocusRing(236, 234, 242);
 
 void playTap()
 {
@@ -50,11 +48,9 @@ colorButton* MenuViewController::makeWelcomeButton(QWidget* page, const QString&
     button->setBordered(false);
     button->setBgColor(face);
     button->setCornerRadius(10);
-    button->setBorderColor(kFocusRing);
     button->setFixedSize(240, 52);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::StrongFocus);
-    button->installEventFilter(this);
     return button;
 }
 
@@ -133,18 +129,6 @@ void MenuViewController::viewDidLoad()
 void MenuViewController::viewDidAppear()
 {
     focusFirstButton();
-}
-
-bool MenuViewController::eventFilter(QObject* watched, QEvent* event)
-{
-    // The welcome buttons show the focus as a ring on their face.
-    if ((watched == startFirstTest || watched == skipBtn) &&
-        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        auto* button = static_cast<colorButton*>(watched);
-        button->setBorder(event->type() == QEvent::FocusIn ? 2 : 0);
-        button->update();
-    }
-    return ViewController::eventFilter(watched, event);
 }
 
 void MenuViewController::focusFirstButton()

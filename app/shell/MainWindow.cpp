@@ -1,5 +1,7 @@
 #include "shell/MainWindow.h"
 
+#include "kit/FocusChain.h"
+
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -50,6 +52,16 @@ void MainWindow::setContentView(QWidget* view)
     contentView_ = view;
     if (view)
         layout->addWidget(view, 1);
+}
+
+QList<QWidget*> MainWindow::tabChain() const
+{
+    return wm::tabChain(this, {contentView_.data(), titlebarView()});
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    return moveFocusAlong(tabChain(), focusWidget(), next) || QMainWindow::focusNextPrevChild(next);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

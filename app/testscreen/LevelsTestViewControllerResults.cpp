@@ -51,6 +51,10 @@ void LevelsTestViewController::setFinal()
     const TestEngine::Final final = engine_.finish();
     resultsPage_->drawResult(final.result);
     resultsPage_->writeReview(final.review);
+    if (nextBtn_->isVisibleTo(this))
+        nextBtn_->setFocus(Qt::OtherFocusReason);
+    else
+        parkFocus();
 }
 
 }  // namespace wm

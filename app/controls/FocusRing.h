@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+
+class QPainter;
+class QWidget;
+
+namespace wm {
+
+// The one colour every keyboard focus ring is drawn in: light enough to stand out at least 3:1 against the
+// dark board, strip, toolbar and sheet colours around the controls.
+[[nodiscard]] QColor focusRingColor();
+
+// Draws the focus ring of a control along the inside of `rect`, its corners rounded by `radius`.
+void paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius);
+
+// Gives a control that does not draw its own ring (a text field, a slider, a check box, a plain push
+// button) one drawn over it while it holds the focus. The ring is a child view that takes no clicks and no
+// focus; it follows the control's size and lives as long as the control.
+void showFocusRing(QWidget* control, qreal radius = 4);
+
+}  // namespace wm
