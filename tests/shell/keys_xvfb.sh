@@ -92,7 +92,7 @@ question_shown() { sentence_open || typed_open || choice_open; }
 other_focused() { local f; f=$(xdotool getwindowfocus 2>/dev/null); [ -n "$f" ] && [ "$f" != "$wid" ] && [ "$f" -gt 1 ]; }
 unmapped() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
 stored() { python3 "$here/progress_settings.py" read "$settings" "$@"; }
-hotkeys() { grep -c "Сlicked hotkey" "$events" 2>/dev/null || echo 0; }
+hotkeys() { local n; n=$(grep -c "Сlicked hotkey" "$events" 2>/dev/null); echo "${n:-0}"; }
 
 # tab_round NAME: Tab from the screen's first control all the way round; each press changes the picture.
 tab_round() {
