@@ -14,6 +14,7 @@
 #include <platform/NotificationCenter.h>
 
 #include <QStackedWidget>
+#include <QTextEdit>
 
 namespace wm {
 
@@ -33,6 +34,9 @@ void LevelsTestViewController::buildResultsPage(ResultsPage* page)
     horizontalLine_ = makeOutlet<ChalkLine>(page, "horizontalLine", layout::horizontalLine);
     verticalLine_ = makeOutlet<ChalkLine>(page, "verticalLine", layout::verticalLine);
     connect(nextBtn_, &QAbstractButton::clicked, this, [this] { nextTestAction(nextBtn_); });
+    // Reading order: the right answers on the left, the wrong ones, then the next button below them.
+    setTabOrder(rightTextView_, wrongTextView_);
+    setTabOrder(wrongTextView_, nextBtn_);
 }
 
 void LevelsTestViewController::setFinal()

@@ -88,10 +88,6 @@ ResultsPage::ResultsPage(QWidget* parent)
     nextBtn_->setBordered(false);
     nextBtn_->setCell(new PictureButtonCell);
     nextBtn_->hide();
-
-    // Reading order: the right answers on the left, the wrong ones, then the next button below them.
-    setTabOrder(rightTextView_, wrongTextView_);
-    setTabOrder(wrongTextView_, nextBtn_);
 }
 
 void ResultsPage::setTimerService(platform::TimerService& timers)
