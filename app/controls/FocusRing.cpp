@@ -11,6 +11,7 @@ namespace wm {
 namespace {
 
 constexpr qreal kRingWidth = 3;
+constexpr qreal kInnerWidth = 1;
 
 // The ring over a control that draws none: hidden until the control takes the focus, raised above the
 // control's other children whenever it shows.
@@ -64,9 +65,17 @@ QColor focusRingColor()
     return {236, 234, 242};
 }
 
+QColor focusRingInnerColor()
+{
+    return {24, 23, 29};
+}
+
 void paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius)
 {
     drawFocusRing(painter, rect, radius, focusRingColor(), kRingWidth);
+    // A dark line inside the band keeps the ring apart from a light face (a word tile, a bright button).
+    drawFocusRing(painter, rect.adjusted(kRingWidth, kRingWidth, -kRingWidth, -kRingWidth),
+                  qMax<qreal>(radius - kRingWidth, 0), focusRingInnerColor(), kInnerWidth);
 }
 
 void showFocusRing(QWidget* control, qreal radius)
