@@ -40,8 +40,18 @@ void ClassMenuViewController::viewDidLoad()
 
 void ClassMenuViewController::viewDidAppear()
 {
-    if (!levelArray.isEmpty())
-        levelArray.first()->button->setFocus(Qt::OtherFocusReason);
+    focusFirstOpenTile();
+}
+
+void ClassMenuViewController::focusFirstOpenTile()
+{
+    for (ClassView* tile : std::as_const(levelArray)) {
+        if (tile->lock.value_or(false)) {
+            tile->button->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void ClassMenuViewController::setMenuLevel(const QString& nameLevel)
@@ -85,6 +95,11 @@ void ClassMenuViewController::setMenuLevel(const QString& nameLevel)
         tile->progressView->setValue(double(p));
         tile->progressView->setProgres();
         tile->gradeLabel->setText(QXData::shared().grade(p));
+    }
+    // Another mode may have closed the tile that held the focus.
+    for (const ClassView* tile : std::as_const(levelArray)) {
+        if (tile->button->hasFocus() && !tile->lock.value_or(false))
+            focusFirstOpenTile();
     }
 }
 

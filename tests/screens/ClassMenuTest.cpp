@@ -242,6 +242,18 @@ TEST_F(ClassMenu, TabPassesTheClosedTilesByAndEachOpenOneDrawsItsFocus)
             EXPECT_NE(widget->grab().toImage(), without);
         }
     }
+
+    // A mode whose classes are closed where the focus was moves it to its first open class.
+    DataCollection::instance().levels[QStringLiteral("Easy")] = {80, 90, 0, 0, 0};
+    DataCollection::instance().levels[QStringLiteral("Medium")] = {0, 0, 0, 0, 0};
+    menu.setMenuLevel(QStringLiteral("Easy"));
+    menu.class3->button->setFocus(Qt::TabFocusReason);
+    menu.setMenuLevel(QStringLiteral("Medium"));
+    EXPECT_TRUE(menu.class1->button->hasFocus());
+    // With every class closed no tile holds the focus.
+    menu.setMenuLevel(QStringLiteral("FirstTest"));
+    for (const ClassView* tile : menu.levelArray)
+        EXPECT_FALSE(tile->button->hasFocus());
 }
 
 TEST_F(ClassMenu, HidingTheMenuLetsRunningBarsStandAtTheirValues)
