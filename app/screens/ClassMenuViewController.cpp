@@ -96,11 +96,12 @@ void ClassMenuViewController::setMenuLevel(const QString& nameLevel)
         tile->progressView->setProgres();
         tile->gradeLabel->setText(QXData::shared().grade(p));
     }
-    // Another mode may have closed the tile that held the focus.
-    for (const ClassView* tile : std::as_const(levelArray)) {
-        if (tile->button->hasFocus() && !tile->lock.value_or(false))
-            focusFirstOpenTile();
-    }
+    // The menu held the keyboard while it had no open class, or another mode closed the class that had it.
+    bool lost = hasFocus();
+    for (const ClassView* tile : std::as_const(levelArray))
+        lost = lost || (tile->button->hasFocus() && !tile->lock.value_or(false));
+    if (lost)
+        focusFirstOpenTile();
 }
 
 }  // namespace wm

@@ -250,10 +250,12 @@ TEST_F(ClassMenu, TabPassesTheClosedTilesByAndEachOpenOneDrawsItsFocus)
     menu.class3->button->setFocus(Qt::TabFocusReason);
     menu.setMenuLevel(QStringLiteral("Medium"));
     EXPECT_TRUE(menu.class1->button->hasFocus());
-    // With every class closed no tile holds the focus.
+    // With every class closed no tile holds the focus, until a mode opens one.
     menu.setMenuLevel(QStringLiteral("FirstTest"));
     for (const ClassView* tile : menu.levelArray)
         EXPECT_FALSE(tile->button->hasFocus());
+    menu.setMenuLevel(QStringLiteral("Easy"));
+    EXPECT_TRUE(menu.class1->button->hasFocus());
 }
 
 TEST_F(ClassMenu, HidingTheMenuLetsRunningBarsStandAtTheirValues)
