@@ -37,6 +37,8 @@ bool Alert::beginSheetModal(QWidget* window, std::function<void(int)> handler)
     auto* box = new QMessageBox(window);
     box_ = box;
     box->setWindowModality(Qt::WindowModal);
+    // A sheet wears its window's appearance (the dark one on the main window).
+    box->setAttribute(Qt::WA_WindowPropagation);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     box->setIcon(alertStyle);
     if (!icon.isNull())

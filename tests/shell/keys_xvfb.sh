@@ -70,9 +70,10 @@ launch() {
   # The pointer far from the window: no control shows it hovering.
   xdotool mousemove 1270 790
 }
-shot() {  # name
+shot() {  # name [window]
   [ -n "${WORDMERE_SHOTS:-}" ] || return 0
-  mkdir -p "$WORDMERE_SHOTS"; "$pixels" "$wid" --png "$WORDMERE_SHOTS/keys-$mode-$1.png" || fail "no screenshot $1"
+  mkdir -p "$WORDMERE_SHOTS"
+  "$pixels" "${2:-$wid}" --png "$WORDMERE_SHOTS/keys-$mode-$1.png" || fail "no screenshot $1"
 }
 key() { xdotool key --window "$wid" "$@"; }
 # The window above the banner (menu bar, strip and screen); the typed field's inside, where the text
@@ -217,7 +218,7 @@ sheets)
   wait_for named_count '^Reset mode$' 1 || fail "RESET opened no sheet"
   sheet=$(named '^Reset mode$')
   wait_for focused "$sheet" || fail "the reset sheet does not hold the keyboard"
-  shot reset-sheet
+  shot reset-sheet "$sheet"
   key Return
   wait_for named_count '^Reset mode$' 0 || fail "Return did not close the reset sheet"
   wait_for focused "$wid" || fail "the window did not take the keyboard back from the reset sheet"
@@ -239,7 +240,7 @@ sheets)
   xdotool mousemove --window "$wid" 180 45 click 1
   wait_for other_focused || fail "RESTART opened no sheet that holds the keyboard"
   sheet=$(xdotool getwindowfocus)
-  shot restart-sheet
+  shot restart-sheet "$sheet"
   key Return
   wait_for unmapped "$sheet" || fail "Return did not close the restart sheet"
   wait_for focused "$wid" || fail "the window did not take the keyboard back from the restart sheet"
