@@ -23,20 +23,13 @@ void LevelsTestViewController::buildResultsPage(ResultsPage* page)
 {
     resultsPage_ = page;
     page->setTimerService(timers_);
-    completedLabel_ = page->completedLabel();
-    percentLabel_ = page->percentLabel();
-    gradeLabel_ = page->gradeLabel();
-    finalProgresView_ = page->finalProgresView();
-    finalResultLevelsLabel_ = page->finalResultLevelsLabel();
-    rightTextView_ = page->rightTextView();
-    wrongTextView_ = page->wrongTextView();
     nextBtn_ = page->nextBtn();
     horizontalLine_ = makeOutlet<ChalkLine>(page, "horizontalLine", layout::horizontalLine);
     verticalLine_ = makeOutlet<ChalkLine>(page, "verticalLine", layout::verticalLine);
     connect(nextBtn_, &QAbstractButton::clicked, this, [this] { nextTestAction(nextBtn_); });
     // Reading order: the right answers on the left, the wrong ones, then the next button below them.
-    setTabOrder(rightTextView_, wrongTextView_);
-    setTabOrder(wrongTextView_, nextBtn_);
+    setTabOrder(page->rightTextView(), page->wrongTextView());
+    setTabOrder(page->wrongTextView(), nextBtn_);
 }
 
 void LevelsTestViewController::setFinal()
