@@ -53,6 +53,11 @@ QRectF ButtonCell::drawTitle(QPainter& painter, const AttributedText& title, con
 }
 
 // The image and the title side by side form one group centred in the frame.
+qreal ButtonCell::focusRingRadius(const CellButton* view) const
+{
+    return view->layer().cornerRadius();
+}
+
 QRectF ButtonCell::imageRect(const QRectF& frame, const CellButton* view) const
 {
     const QSizeF image = view->imageSize();

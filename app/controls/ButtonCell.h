@@ -33,6 +33,9 @@ public:
     // Draws the title in `frame` and returns the rectangle its glyphs take.
     virtual QRectF drawTitle(QPainter& painter, const AttributedText& title, const QRectF& frame, CellButton* view);
 
+    // The corner radius of the focus ring the button draws over the cell while it holds the focus.
+    [[nodiscard]] virtual qreal focusRingRadius(const CellButton* view) const;
+
     // Where the image and the title go inside `frame`, by the button's image position.
     [[nodiscard]] QRectF imageRect(const QRectF& frame, const CellButton* view) const;
     [[nodiscard]] QRectF titleRect(const QRectF& frame, const CellButton* view) const;

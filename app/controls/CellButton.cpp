@@ -1,6 +1,7 @@
 #include "controls/CellButton.h"
 
 #include "controls/ButtonCell.h"
+#include "controls/FocusRing.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -90,8 +91,12 @@ QSize CellButton::sizeHint() const
 void CellButton::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    BackingLayer::Scope scope(painter, layer_, QRectF(rect()));
-    drawFace(painter, event->rect());
+    {
+        BackingLayer::Scope scope(painter, layer_, QRectF(rect()));
+        drawFace(painter, event->rect());
+    }
+    if (hasFocus())
+        paintFocusRing(painter, QRectF(rect()), cell_->focusRingRadius(this));
 }
 
 void CellButton::drawFace(QPainter& painter, const QRect&)

@@ -1,12 +1,13 @@
 #include "controls/RLButton.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace wm {
 
 RLButton::RLButton(QWidget* parent) : CellButton(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void RLButton::mousePressEvent(QMouseEvent* event)
@@ -16,6 +17,16 @@ void RLButton::mousePressEvent(QMouseEvent* event)
         return;
     }
     CellButton::mousePressEvent(event);
+}
+
+void RLButton::keyPressEvent(QKeyEvent* event)
+{
+    // A closed tile keeps the key that would press it; Tab and the rest go on as usual.
+    if (!fakeEnabled_ && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select)) {
+        event->accept();
+        return;
+    }
+    CellButton::keyPressEvent(event);
 }
 
 }  // namespace wm

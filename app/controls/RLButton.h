@@ -4,8 +4,8 @@
 
 namespace wm {
 
-// An answer tile: a push button that swallows mouse presses while `fakeEnabled` is false yet keeps its
-// enabled look. It takes no keyboard focus, so a key cannot fire a tile that is closed.
+// An answer tile: a push button that swallows mouse presses and Space while `fakeEnabled` is false yet
+// keeps its enabled look. It takes the keyboard focus by Tab (a click leaves the focus where it is).
 class RLButton : public CellButton {
     Q_OBJECT
     Q_PROPERTY(bool fakeEnabled READ fakeEnabled WRITE setFakeEnabled)
@@ -18,6 +18,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool fakeEnabled_ = true;

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QWidget>
 
 namespace wm {
 
@@ -36,6 +37,8 @@ bool Alert::beginSheetModal(QWidget* window, std::function<void(int)> handler)
     auto* box = new QMessageBox(window);
     box_ = box;
     box->setWindowModality(Qt::WindowModal);
+    // A sheet wears its window's appearance (the dark one on the main window).
+    box->setAttribute(Qt::WA_WindowPropagation);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     box->setIcon(alertStyle);
     if (!icon.isNull())
@@ -49,7 +52,11 @@ bool Alert::beginSheetModal(QWidget* window, std::function<void(int)> handler)
     QList<QPushButton*> added;
     for (const QString& title : titles)
         added.append(box->addButton(title, added.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
-    box->setDefaultButton(added.first());
+    // Return presses the default button only: a button that has the focus does not take it over.
+    for (QPushButton* button : std::as_const(added))
+        button->setAutoDefault(false);
+    QPushButton* chosen = added.value(defaultButton, added.first());
+    box->setDefaultButton(chosen);
     box->setEscapeButton(added.size() > 1 ? added.at(1) : added.first());
     auto answered = std::make_shared<bool>(false);
     connect(box, &QMessageBox::buttonClicked, this, [this, added, handler, answered](QAbstractButton* button) {
@@ -61,7 +68,13 @@ bool Alert::beginSheetModal(QWidget* window, std::function<void(int)> handler)
             handler(firstButtonReturn + (index < 0 ? 1 : int(index)));
         deleteLater();
     });
+    // Once the sheet has gone, its window takes the keyboard back.
+    connect(box, &QDialog::finished, window, [window] {
+        if (window->isVisible())
+            window->window()->activateWindow();
+    });
     box->open();
+    chosen->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

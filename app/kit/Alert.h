@@ -29,11 +29,15 @@ public:
     // Shown at most iconSize x iconSize logical pixels; a larger picture is scaled down.
     QPixmap icon;
     static constexpr int iconSize = 64;
-    // Button titles in order; the first is the default (Return), the last of two is Escape.
+    // Button titles in order; the last of two is Escape.
     QStringList buttons;
+    // The index in `buttons` of the default button, which holds the focus when the sheet opens and answers
+    // Return wherever the focus is. A sheet whose first button destroys work makes its Cancel the default.
+    int defaultButton = 0;
 
     // Opens the sheet on `window` and calls `handler` once with the answer. The alert deletes itself
-    // after the handler has run. Answers false (and does nothing) without a window.
+    // after the handler has run, and `window` is made active again (where no window manager does it, the
+    // keyboard would stay with the closed sheet). Answers false (and does nothing) without a window.
     bool beginSheetModal(QWidget* window, std::function<void(int)> handler);
 
     // The open box, for tests.

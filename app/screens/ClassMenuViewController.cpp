@@ -41,8 +41,18 @@ void ClassMenuViewController::viewDidLoad()
 
 void ClassMenuViewController::viewDidAppear()
 {
-    if (!levelArray.isEmpty())
-        levelArray.first()->button->setFocus(Qt::OtherFocusReason);
+    focusFirstOpenTile();
+}
+
+void ClassMenuViewController::focusFirstOpenTile()
+{
+    for (ClassView* tile : std::as_const(levelArray)) {
+        if (tile->lock.value_or(false)) {
+            tile->button->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void ClassMenuViewController::setMenuLevel(const QString& nameLevel)
@@ -78,6 +88,8 @@ void ClassMenuViewController::setMenuLevel(const QString& nameLevel)
         const bool open = tile->lock.value_or(false);
         tile->blockImage->setHidden(open);
         tile->lockImage->setHidden(open);
+        // A closed class has nothing to press: Tab passes it by.
+        tile->button->setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
         tile->button->setTag(int(i + 1));
         tile->rightPercentLabel->setText(TestResults::percentText(p));
         tile->progressView->setColorFlag(false);
@@ -85,6 +97,12 @@ void ClassMenuViewController::setMenuLevel(const QString& nameLevel)
         tile->progressView->setProgres();
         tile->gradeLabel->setText(QXData::shared().grade(p));
     }
+    // The menu held the keyboard while it had no open class, or another mode closed the class that had it.
+    bool lost = hasFocus();
+    for (const ClassView* tile : std::as_const(levelArray))
+        lost = lost || (tile->button->hasFocus() && !tile->lock.value_or(false));
+    if (lost)
+        focusFirstOpenTile();
 }
 
 }  // namespace wm

@@ -35,6 +35,10 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear() override;
+
+private:
+    // The first open tile takes the focus; with every tile closed, the menu itself.
+    void focusFirstOpenTile();
 };
 
 }  // namespace wm

@@ -14,7 +14,6 @@
 #include <platform/Bundle.h>
 #include <platform/NotificationCenter.h>
 
-#include <QEvent>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -23,7 +22,6 @@ namespace wm {
 
 namespace {
 const QColor kTilePanel(52, 50, 64);
-const QColor kFocusRing(236, 234, 242);
 }  // namespace
 
 MenuViewController::MenuViewController(QWidget* parent) : ViewController(parent), tabView_(new QStackedWidget(this))
@@ -45,11 +43,9 @@ colorButton* MenuViewController::makeWelcomeButton(QWidget* page, const QString&
     button->setBordered(false);
     button->setBgColor(face);
     button->setCornerRadius(menuLayout::welcomeButtonRadius);
-    button->setBorderColor(kFocusRing);
     button->setFixedSize(menuLayout::welcomeButton);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::StrongFocus);
-    button->installEventFilter(this);
     return button;
 }
 
@@ -129,18 +125,6 @@ void MenuViewController::viewDidLoad()
 void MenuViewController::viewDidAppear()
 {
     focusFirstButton();
-}
-
-bool MenuViewController::eventFilter(QObject* watched, QEvent* event)
-{
-    // The welcome buttons show the focus as a ring on their face.
-    if ((watched == startFirstTest || watched == skipBtn) &&
-        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        auto* button = static_cast<colorButton*>(watched);
-        button->setBorder(event->type() == QEvent::FocusIn ? 2 : 0);
-        button->update();
-    }
-    return ViewController::eventFilter(watched, event);
 }
 
 void MenuViewController::focusFirstButton()

@@ -39,7 +39,6 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeWelcomePage();

@@ -5,6 +5,7 @@
 #include "audio/SoundSystem.h"
 #include "controls/AttributedString.h"
 #include "controls/CellSlider.h"
+#include "controls/FocusRing.h"
 #include "controls/HeaderVIew.h"
 #include "controls/PreferencesSlider.h"
 #include "kit/Appearance.h"
@@ -94,6 +95,10 @@ PreferencesViewController::PreferencesViewController(QWidget* parent) : ViewCont
     grid->setRowStretch(3, 1);
     grid->addWidget(moreAppsButton_, 4, 0, 1, 2, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
+
+    for (QWidget* control : {static_cast<QWidget*>(soundSlider), static_cast<QWidget*>(musicSlider),
+                             static_cast<QWidget*>(checkShowWelcome_), static_cast<QWidget*>(moreAppsButton_)})
+        showFocusRing(control);
 
     setTabOrder(soundSlider, musicSlider);
     setTabOrder(musicSlider, checkShowWelcome_);

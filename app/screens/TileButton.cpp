@@ -1,6 +1,7 @@
 #include "screens/TileButton.h"
 
 #include "controls/AttributedString.h"
+#include "controls/FocusRing.h"
 #include "controls/Painting.h"
 #include "controls/ProgressBar.h"
 
@@ -36,7 +37,7 @@ void TileButton::paintEvent(QPaintEvent*)
         painter.fillPath(roundedPath(QRectF(rect()), ringRadius_), QColor(255, 255, 255, 24));
     }
     if (hasFocus())
-        drawFocusRing(painter, QRectF(rect()), ringRadius_, QColor(59, 153, 252));
+        paintFocusRing(painter, QRectF(rect()), ringRadius_);
 }
 
 namespace tile {

@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "kit/Appearance.h"
+#include "kit/FocusChain.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -38,6 +39,16 @@ void MainWindow::setContentView(QWidget* view)
     contentView_ = view;
     if (view)
         layout->addWidget(view, 1);
+}
+
+QList<QWidget*> MainWindow::tabChain() const
+{
+    return wm::tabChain(this, {contentView_.data(), titlebarView()});
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    return moveFocusAlong(tabChain(), focusWidget(), next) || QMainWindow::focusNextPrevChild(next);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -25,6 +25,8 @@ public:
     [[nodiscard]] QWidget* contentView() const { return contentView_; }
     // Puts `view` under the strip, in place of the content view it had (which is deleted).
     void setContentView(QWidget* view);
+    // What Tab walks through: the screen's controls in its tab order, then the toolbar's.
+    [[nodiscard]] QList<QWidget*> tabChain() const;
 
 signals:
     // An accepted close, before the window hides.
@@ -32,6 +34,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Tab and Shift+Tab go round tabChain().
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QPointer<NSTitlebarContainerView> strip_;

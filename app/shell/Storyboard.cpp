@@ -14,8 +14,10 @@
 #include "shell/WindowController.h"
 #include "testscreen/LevelsTestViewController.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -63,12 +65,30 @@ QAction* addItem(QMenu* menu, const QString& title, const QKeySequence& key)
     return action;
 }
 
+// A menu closed by Escape leaves the menu bar holding the keyboard, its title lit, so that the next key
+// would go to the bar. Once no menu is open any more, the bar lets the keyboard go back to the screen.
+void giveKeyboardBackOnClose(QMenuBar* bar, QMenu* menu)
+{
+    QObject::connect(menu, &QMenu::aboutToHide, bar, [bar] {
+        QMetaObject::invokeMethod(
+            bar,
+            [bar] {
+                if (!bar->hasFocus() || QApplication::activePopupWidget())
+                    return;
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(bar, &escape);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 // A menu of the menu bar; its open window carries its title too, so that window lists and
 // accessibility tools can tell the menus apart.
 QMenu* addMenu(QMenuBar* bar, const QString& title)
 {
     QMenu* menu = bar->addMenu(title);
     menu->setWindowTitle(title);
+    giveKeyboardBackOnClose(bar, menu);
     return menu;
 }
 

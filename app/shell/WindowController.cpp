@@ -5,6 +5,7 @@
 #include "audio/SoundSystem.h"
 #include "controls/AttributedString.h"
 #include "controls/CellButton.h"
+#include "controls/FocusRing.h"
 #include "controls/HeaderVIew.h"
 #include "controls/toolbarButton.h"
 #include "kit/Alert.h"
@@ -359,12 +360,18 @@ void WindowController::setResetLevel()
     alert->alertStyle = QMessageBox::Warning;
     alert->icon = pictureNamed(QStringLiteral("icon"));
     alert->buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+    // Return and Escape keep the results; only a click or Tab then Space on OK resets.
+    alert->defaultButton = 1;
     const bool opened = alert->beginSheetModal(window_.get(), [this](int answer) {
         if (answer == Alert::firstButtonReturn)
             resetCurrentMode();
     });
-    if (!opened)
+    if (!opened) {
         delete alert;
+        return;
+    }
+    for (QAbstractButton* button : alert->box()->buttons())
+        showFocusRing(button);
 }
 
 void WindowController::resetCurrentMode()
@@ -497,7 +504,8 @@ void WindowController::chooseAnswer(int number)
         if (!screen || !screen->enabledAnswer())
             return false;
         screen->checkAnswer(screen->answerButton(number));
-        return true;
+        // A typed or sentence question takes no choice: its answers stay open and the key did nothing.
+        return !screen->enabledAnswer();
     });
 }
 

@@ -1,6 +1,7 @@
 #include "testscreen/DragNDropView.h"
 
 #include "controls/AttributedString.h"
+#include "controls/FocusRing.h"
 #include "controls/Painting.h"
 #include "testscreen/Pictures.h"
 
@@ -98,7 +99,7 @@ void DragNDropView::paintEvent(QPaintEvent*)
         painter.drawPixmap(rect(), picture);
     drawTitle(painter);
     if (hasFocus())
-        drawFocusRing(painter, QRectF(rect()), cornerRadius_, focusRingColor);
+        paintFocusRing(painter, QRectF(rect()), cornerRadius_);
 }
 
 void DragNDropView::keyPressEvent(QKeyEvent* event)

@@ -57,8 +57,6 @@ public:
     [[nodiscard]] bool isSliding() const;
     [[nodiscard]] QPropertyAnimation* slideAnimation() const { return slide_; }
 
-    static inline const QColor focusRingColor{59, 153, 252};
-
 signals:
     // Space or Return on the focused tile (not held down to repeat).
     void activated();

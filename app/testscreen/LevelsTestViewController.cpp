@@ -15,6 +15,7 @@
 #include "audio/SoundSystem.h"
 
 #include "controls/AttributedString.h"
+#include "controls/FocusRing.h"
 #include "controls/FontBook.h"
 #include "controls/PageControl.h"
 #include "controls/RLButton.h"
@@ -155,6 +156,7 @@ void LevelsTestViewController::buildQuestionPage(QWidget* page)
     fieldPalette.setColor(QPalette::Base, Qt::transparent);
     fieldPalette.setColor(QPalette::Text, kTextColor);
     inputAnswer_->setPalette(fieldPalette);
+    showFocusRing(inputAnswer_);
     okButtonInput_ = makeOutlet<CellButton>(answerInputText_, "okButtonInput", layout::okButtonInput);
 
     answerOkButton_ = makeOutlet<QWidget>(page, "answerOkButton", layout::answerOkButton);
@@ -281,6 +283,8 @@ void LevelsTestViewController::setQuiz()
 {
     loadView();
     ++questionSerial_;
+    // The old question's controls go: the keyboard waits on the screen for the new one's.
+    parkFocus();
     const QPixmap neutral = pictureNamed(QStringLiteral("answerDefolt"));
     for (AnswerView* tile : arrayAnswers_) {
         tile->answerButton->setFakeEnabled(true);
@@ -321,6 +325,8 @@ void LevelsTestViewController::setQuiz()
 
     writeChoices();
     showPanelsOfKind();
+    if (answerFourVariant_->isVisibleTo(this))
+        answer1_->answerButton->setFocus(Qt::OtherFocusReason);
 }
 
 void LevelsTestViewController::writeChoices()
@@ -463,13 +469,26 @@ void LevelsTestViewController::playVerdict(Verdict verdict)
 
 void LevelsTestViewController::holdFieldDisabled()
 {
+    // A disabled field would hand the focus on to the next control, the toolbar's perhaps: keys typed in
+    // the pause go nowhere instead.
+    if (inputAnswer_->hasFocus())
+        parkFocus();
     inputAnswer_->setEnabled(false);
     later(kFieldPauseMs, [this] {
         inputAnswer_->setEnabled(true);
-        // Disabling took the focus away; give it back while the field is the way to answer.
-        if (answerInputText_->isVisible() && engine_.enabledAnswer())
-            inputAnswer_->setFocus(Qt::OtherFocusReason);
+        focusTypedField();
     });
+}
+
+void LevelsTestViewController::parkFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+void LevelsTestViewController::focusTypedField()
+{
+    if (answerInputText_->isVisibleTo(this) && inputAnswer_->isEnabled() && engine_.enabledAnswer())
+        inputAnswer_->setFocus(Qt::OtherFocusReason);
 }
 
 void LevelsTestViewController::controlTextDidChange()
@@ -503,15 +522,23 @@ void LevelsTestViewController::restartTest()
     alert->alertStyle = QMessageBox::Warning;
     alert->messageText = QStringLiteral("Are you sure you want to lose your test progress?");
     alert->buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+    // Return and Escape keep the test; only a click or Tab then Space on OK restarts it.
+    alert->defaultButton = 1;
     alert->icon = pictureNamed(QStringLiteral("icon"));
     restartSheet_ = alert;
     const bool opened = alert->beginSheetModal(window(), [this](int response) {
         restartSheet_ = nullptr;  // answered; the alert goes away later
         if (response == Alert::firstButtonReturn)
             beginRun(engine_.restartTest());
+        else
+            focusTypedField();
     });
-    if (!opened)
+    if (!opened) {
         delete alert;
+        return;
+    }
+    for (QAbstractButton* button : alert->box()->buttons())
+        showFocusRing(button);
 }
 
 void LevelsTestViewController::restartTestInFinal()

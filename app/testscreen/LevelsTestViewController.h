@@ -115,6 +115,10 @@ private:
     void playVerdict(Verdict verdict);
     // Disables the typed-answer field and enables it again a second later, whatever happens meanwhile.
     void holdFieldDisabled();
+    // Gives the keyboard to the screen itself, where no key does anything, while no control should have it.
+    void parkFocus();
+    // The typed-answer field takes the keyboard back while it is on screen and the question open.
+    void focusTypedField();
     // Routes a click of an answer button, counted only if it was pressed on the question still shown.
     void connectAnswerButton(QAbstractButton* button);
 

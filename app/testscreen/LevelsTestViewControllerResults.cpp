@@ -14,6 +14,7 @@
 #include <platform/NotificationCenter.h>
 
 #include <QStackedWidget>
+#include <QTextEdit>
 
 namespace wm {
 
@@ -26,6 +27,9 @@ void LevelsTestViewController::buildResultsPage(ResultsPage* page)
     horizontalLine_ = makeOutlet<ChalkLine>(page, "horizontalLine", layout::horizontalLine);
     verticalLine_ = makeOutlet<ChalkLine>(page, "verticalLine", layout::verticalLine);
     connect(nextBtn_, &QAbstractButton::clicked, this, [this] { nextTestAction(nextBtn_); });
+    // Reading order: the right answers on the left, the wrong ones, then the next button below them.
+    setTabOrder(page->rightTextView(), page->wrongTextView());
+    setTabOrder(page->wrongTextView(), nextBtn_);
 }
 
 void LevelsTestViewController::setFinal()
@@ -44,6 +48,10 @@ void LevelsTestViewController::setFinal()
     const TestEngine::Final final = engine_.finish();
     resultsPage_->drawResult(final.result);
     resultsPage_->writeReview(final.review);
+    if (nextBtn_->isVisibleTo(this))
+        nextBtn_->setFocus(Qt::OtherFocusReason);
+    else
+        parkFocus();
 }
 
 }  // namespace wm

@@ -11,7 +11,6 @@ namespace {
 constexpr qreal kDisabledOpacity = 0.45;
 constexpr qreal kPressedShadeRadius = 8;
 const QColor kPressedShade(0, 0, 0, 70);
-const QColor kFocusRing(236, 234, 242);
 }  // namespace
 
 PictureButtonCell::PictureButtonCell(QObject* parent) : ButtonCell(parent) {}
@@ -28,11 +27,12 @@ void PictureButtonCell::drawWithFrame(QPainter& painter, const QRectF& frame, Ce
     drawTitle(painter, view->attributedTitle(), frame, view);
     if (view->isDown())
         painter.fillPath(roundedPath(frame, kPressedShadeRadius), kPressedShade);
-    if (view->hasFocus()) {
-        painter.setOpacity(1);
-        drawFocusRing(painter, frame, kPressedShadeRadius, kFocusRing);
-    }
     painter.restore();
+}
+
+qreal PictureButtonCell::focusRingRadius(const CellButton*) const
+{
+    return kPressedShadeRadius;
 }
 
 }  // namespace wm

@@ -9,6 +9,7 @@
 
 #include "controls/AttributedString.h"
 #include "controls/CellButton.h"
+#include "controls/FocusRing.h"
 #include "controls/ProgressBar.h"
 #include "controls/Scroller.h"
 
@@ -58,6 +59,7 @@ QTextEdit* makeReviewView(QWidget* parent, const char* name, const QRect& frame)
     view->setPalette(palette);
     view->setAutoFillBackground(true);
     ReviewText::prepare(*view);
+    showFocusRing(view, 0);
     return view;
 }
 

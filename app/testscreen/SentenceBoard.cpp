@@ -302,13 +302,17 @@ DragNDropView* SentenceBoard::firstFreePlace(bool inAnswerRow) const
 
 void SentenceBoard::orderFocus()
 {
-    QWidget* previous = outlets_.okButton;
-    for (DragNDropView* tile : std::as_const(tiles_)) {
-        if (!tile->isFill())
-            continue;
-        QWidget::setTabOrder(previous, tile);
-        previous = tile;
+    // The list walks each row left to right.
+    QList<QWidget*> order;
+    for (const bool answerRow : {false, true}) {
+        for (DragNDropView* tile : std::as_const(tiles_)) {
+            if (tile->isFill() && tile->isDrop() == answerRow)
+                order.append(tile);
+        }
     }
+    order.append(outlets_.okButton);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
 }  // namespace wm

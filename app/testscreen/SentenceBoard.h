@@ -29,8 +29,9 @@ namespace wm {
 // and the sentence is read; `raise()` and `lower()` only give the stacking.
 //
 // The keyboard does what a drag would: Space or Return on a focused tray word drops it on the leftmost
-// empty slot, on a placed word sends it back to the leftmost free place of the tray row. The words follow
-// `okButton` in the tab order, in list order, and the first one takes the focus when a board shows.
+// empty slot, on a placed word sends it back to the leftmost free place of the tray row. In the tab order
+// the tray words come first, then the placed words, each row left to right, then `okButton`; the first
+// word takes the focus when a board shows.
 // Main thread only.
 class SentenceBoard : public QObject {
     Q_OBJECT
@@ -90,7 +91,7 @@ private:
     void sendAcross(DragNDropView* word);
     // The leftmost tile of that row that holds no word: an empty slot, or a used slot in the tray row.
     [[nodiscard]] DragNDropView* firstFreePlace(bool inAnswerRow) const;
-    // Chains the words after `okButton` in the tab order, in list order.
+    // Chains the tray words, the placed words and `okButton` in the tab order.
     void orderFocus();
 
     Outlets outlets_;

@@ -43,19 +43,22 @@ TEST(RLButton, PressesAreSwallowedWhileFakeEnabledIsFalse)
     }
 }
 
-TEST(RLButton, SwitchingBackMakesTheNextClickWorkAndTakesNoFocus)
+TEST(RLButton, SwitchingBackMakesTheNextClickOrSpaceWorkAndTakesTheFocusByTabOnly)
 {
     RLButton button;
     button.resize(80, 30);
     EXPECT_TRUE(button.fakeEnabled());
-    EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(button.focusPolicy(), Qt::TabFocus);
     QSignalSpy clicked(&button, &QAbstractButton::clicked);
     button.setFakeEnabled(false);
     QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::keyClick(&button, Qt::Key_Space);
     EXPECT_EQ(clicked.count(), 0);
     button.setFakeEnabled(true);
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicked.count(), 1);
+    QTest::keyClick(&button, Qt::Key_Space);
+    EXPECT_EQ(clicked.count(), 2);
 }
 
 TEST(Scroller, DrawsItsKnobAndNothingWhereTheTrackIs)

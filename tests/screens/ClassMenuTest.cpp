@@ -1,6 +1,7 @@
 #include "ScreensTestSupport.h"
 
 #include <controls/ProgressBar.h>
+#include <kit/FocusChain.h>
 #include <screens/ClassMenuViewController.h>
 #include <screens/ClassView.h>
 #include <screens/TileButton.h>
@@ -208,6 +209,53 @@ TEST_F(ClassMenu, KeyboardReachesTheTilesInOrderAndSpaceStartsOne)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(QXData::shared().numberOfClass, 2);
     EXPECT_EQ(log.posted, QStringList{QStringLiteral("startTest")});
+}
+
+TEST_F(ClassMenu, TabPassesTheClosedTilesByAndEachOpenOneDrawsItsFocus)
+{
+    struct Row {
+        QList<float> scores;
+        QStringList chain;
+    };
+    const std::vector<Row> rows{
+        {{0, 0, 0, 0, 0}, {"class1"}},
+        {{80, 90, 0, 0, 0}, {"class1", "class2", "class3"}},
+        {{80, 90, 75, 100, 0}, {"class1", "class2", "class3", "class4", "class5"}},
+        {{80, 0, 0, 0, 0}, {"class1", "class2"}},
+    };
+    menu.resize(1000, 548);
+    menu.show();
+    QApplication::setActiveWindow(&menu);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    for (const Row& row : rows) {
+        DataCollection::instance().levels[QStringLiteral("Easy")] = row.scores;
+        menu.setMenuLevel(QStringLiteral("Easy"));
+        QStringList chain;
+        for (const QWidget* widget : tabChain(&menu, {&menu}))
+            chain << widget->parentWidget()->objectName();
+        EXPECT_EQ(chain, row.chain);
+        for (QWidget* widget : tabChain(&menu, {&menu})) {
+            SCOPED_TRACE(widget->parentWidget()->objectName().toStdString());
+            menu.setFocus();
+            const QImage without = widget->grab().toImage();
+            widget->setFocus(Qt::TabFocusReason);
+            EXPECT_NE(widget->grab().toImage(), without);
+        }
+    }
+
+    // A mode whose classes are closed where the focus was moves it to its first open class.
+    DataCollection::instance().levels[QStringLiteral("Easy")] = {80, 90, 0, 0, 0};
+    DataCollection::instance().levels[QStringLiteral("Medium")] = {0, 0, 0, 0, 0};
+    menu.setMenuLevel(QStringLiteral("Easy"));
+    menu.class3->button->setFocus(Qt::TabFocusReason);
+    menu.setMenuLevel(QStringLiteral("Medium"));
+    EXPECT_TRUE(menu.class1->button->hasFocus());
+    // With every class closed no tile holds the focus, until a mode opens one.
+    menu.setMenuLevel(QStringLiteral("FirstTest"));
+    for (const ClassView* tile : menu.levelArray)
+        EXPECT_FALSE(tile->button->hasFocus());
+    menu.setMenuLevel(QStringLiteral("Easy"));
+    EXPECT_TRUE(menu.class1->button->hasFocus());
 }
 
 TEST_F(ClassMenu, HidingTheMenuLetsRunningBarsStandAtTheirValues)

@@ -152,12 +152,18 @@ TEST_F(NavigationActions, ResetAnsweredOkZerosTheModeAndStoresItAtOnce)
                                                    "Class 1."));
     EXPECT_EQ(sheet()->windowTitle(), "Reset mode");
     EXPECT_EQ(sheet()->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(sheet()->defaultButton(), sheetButton("OK"));
+    EXPECT_EQ(sheet()->defaultButton(), sheetButton("Cancel"));
     EXPECT_EQ(sheet()->escapeButton(), sheetButton("Cancel"));
     EXPECT_EQ(eventLog(), QStringList{kTap});
 
+    // Chosen from the keyboard: Tab to OK, then Space.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet()));
+    EXPECT_EQ(sheet()->focusWidget(), sheetButton("Cancel"));
+    for (int i = 0; i < 3 && sheet()->focusWidget() != sheetButton("OK"); ++i)
+        QTest::keyClick(sheet()->focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(sheet()->focusWidget(), sheetButton("OK"));
     testing::internal::CaptureStdout();
-    QTest::keyClick(sheet(), Qt::Key_Return);
+    QTest::keyClick(sheet()->focusWidget(), Qt::Key_Space);
     const std::string out = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(store.levels["Medium"], (QList<float>{0, 0, 0, 0, 0}));
@@ -179,14 +185,23 @@ TEST_F(NavigationActions, ResetAnsweredCancelOrEscapeChangesNothing)
     auto& store = DataCollection::instance();
     store.levels["Medium"] = {100, 75, 80, 60, 0};
     const auto before = store.levels;
-    for (const bool escape : {false, true}) {
+    for (const char* answer : {"Cancel", "Escape", "Return", "Tab to OK, Return"}) {
+        SCOPED_TRACE(answer);
         arrange(StateApp::menuClass, 0, "Medium");
         controller->setResetLevel();
         ASSERT_NE(sheet(), nullptr);
-        if (escape)
+        const QByteArray way(answer);
+        if (way == "Escape") {
             QTest::keyClick(sheet(), Qt::Key_Escape);
-        else
+        } else if (way == "Return") {
+            QTest::keyClick(sheet(), Qt::Key_Return);
+        } else if (way.startsWith("Tab")) {
+            // Return answers Cancel wherever the focus is.
+            sheetButton("OK")->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(sheetButton("OK"), Qt::Key_Return);
+        } else {
             sheetButton("Cancel")->click();
+        }
         deleteLater();
         EXPECT_EQ(store.levels, before);
         EXPECT_EQ(eventLog(), QStringList{kTap});

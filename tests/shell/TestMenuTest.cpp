@@ -16,6 +16,8 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace wm;
 
 namespace {
@@ -287,6 +289,113 @@ TEST_F(TestMenuWindow, NothingFiresUnderASheetOrThePreferencesWindow)
     EXPECT_TRUE(eventLog().filter("skipQuestion").isEmpty()) << eventLog().join(", ").toStdString();
     EXPECT_TRUE(eventLog().filter("checkAnswer").isEmpty()) << eventLog().join(", ").toStdString();
     EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(TestMenuWindow, AChoiceKeyOnATypedOrSentenceQuestionDoesNothingAndSendsNothing)
+{
+    arrange(StateApp::test, true);
+    testScreen()->choiceQuestion = false;
+    for (const char* key : {"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4"}) {
+        SCOPED_TRACE(key);
+        press(QKeySequence(QLatin1String(key)));
+        EXPECT_TRUE(testScreen()->answersOpen);
+    }
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(", ").toStdString();
+
+    // The same key on a choice answers it and is reported once.
+    testScreen()->choiceQuestion = true;
+    press(QKeySequence("Ctrl+2"));
+    EXPECT_FALSE(testScreen()->answersOpen);
+    EXPECT_EQ(messages(), QStringList{versioned(QString::fromUtf8("\xD0\xA1licked hotkey 'Choose answer 2'"))});
+}
+
+// The window's Tab chain in each state: the screen's controls, then the toolbar's, and round again.
+TEST_F(TestMenuWindow, TabGoesRoundTheScreenThenTheToolbarAndShiftTabBack)
+{
+    // The scripted screen's controls in its tab order (the order they were made in).
+    const QStringList screen{"typedAnswer", "nextBtn", "answer1", "answer2", "answer3", "answer4"};
+    struct Row {
+        StateApp state;
+        int tab;
+        QStringList chain;
+    };
+    const std::vector<Row> rows{
+        {StateApp::test, 1, screen + QStringList{"btn1", "btn2", "btn3", "btn4"}},
+        {StateApp::firstTest, 1, screen + QStringList{"btn1", "btn2", "btn3"}},
+        {StateApp::final, 1, screen + QStringList{"btn1", "btn2", "btn3"}},
+        {StateApp::menuClass, 0, {"btn1", "btn2", "btn3", "easyLevelBtn", "mediumLevelBtn", "hardLevelBtn"}},
+        {StateApp::menu, 2, {"btn1", "btn2"}},
+    };
+    const auto names = [](const QList<QWidget*>& widgets) {
+        QStringList result;
+        for (const QWidget* widget : widgets)
+            result << widget->objectName();
+        return result;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.state));
+        QXData::shared().levelName = "Medium";
+        setState(row.state);
+        QXData::shared().tabViewController->setSelectedTabViewItemIndex(row.tab);
+        const QList<QWidget*> chain = window->tabChain();
+        EXPECT_EQ(names(chain), row.chain);
+        ASSERT_FALSE(chain.isEmpty());
+
+        chain.first()->setFocus();
+        QStringList forwards{QApplication::focusWidget()->objectName()};
+        for (qsizetype i = 0; i < chain.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forwards << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(forwards, row.chain + QStringList{row.chain.first()});
+
+        QStringList backwards{QApplication::focusWidget()->objectName()};
+        for (qsizetype i = 0; i < chain.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backwards << QApplication::focusWidget()->objectName();
+        }
+        QStringList reversed = row.chain + QStringList{row.chain.first()};
+        std::reverse(reversed.begin(), reversed.end());
+        EXPECT_EQ(backwards, reversed);
+    }
+}
+
+TEST_F(TestMenuWindow, EveryToolbarButtonDrawsItsFocus)
+{
+    for (const StateApp state : {StateApp::menuClass, StateApp::test}) {
+        QXData::shared().levelName = "Medium";
+        setState(state);
+        for (QWidget* button : window->tabChain()) {
+            if (!window->titlebarView()->isAncestorOf(button))
+                continue;
+            SCOPED_TRACE(button->objectName().toStdString());
+            testScreen()->typedAnswer->setFocus();
+            const QImage without = button->grab().toImage();
+            button->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(button->hasFocus());
+            EXPECT_NE(button->grab().toImage(), without);
+        }
+    }
+}
+
+TEST_F(TestMenuWindow, EscapeOnAnOpenMenuGivesTheKeyboardBackToTheScreen)
+{
+    arrange(StateApp::test, true);
+    QMenuBar* bar = window->menuBar();
+    QAction* title = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->menu() == testMenu())
+            title = action;
+    ASSERT_NE(title, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(testMenu()));
+    QTest::keyClick(testMenu(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !testMenu()->isVisible(); }));
+    // The bar lets go on the next turn.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == testScreen()->typedAnswer; }, 1000))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cat"));
+    EXPECT_EQ(testScreen()->typedAnswer->text(), "cat");
 }
 
 TEST(TestMenuRules, ValidationIsPureAndIgnoresAmpersands)

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace wm {
 
 ScriptedTestScreen::ScriptedTestScreen() : typedAnswer(new QLineEdit(this)), next_(new QPushButton(this))
@@ -38,6 +40,9 @@ ScriptedTestScreen::ScriptedTestScreen() : typedAnswer(new QLineEdit(this)), nex
 void ScriptedTestScreen::checkAnswer(QObject* sender)
 {
     logEvent(QStringLiteral("checkAnswer ") + (sender ? sender->objectName() : QStringLiteral("none")));
+    // As the real screen does: a choice closes the answers; a typed or sentence question ignores a tile.
+    if (choiceQuestion && std::find(answers_.cbegin(), answers_.cend(), sender) != answers_.cend())
+        answersOpen = false;
 }
 
 void ScriptedTestScreen::nextTestAction(QObject* sender)

@@ -28,6 +28,8 @@ public:
     ScriptedTestScreen();
 
     bool answersOpen = false;
+    // Whether the question on screen is answered with the tiles; false for a typed or sentence question.
+    bool choiceQuestion = true;
     float percent = 0;
     qint64 classNumber = 0;
     QString testName;

@@ -75,7 +75,7 @@ TEST_F(NavigationTest, ARestartConfirmedInThePauseStartsClean)
     EXPECT_EQ(box->text(), "Are you sure you want to lose your test progress?");
     EXPECT_EQ(box->windowModality(), Qt::WindowModal);
     ASSERT_EQ(box->buttons().size(), 2);
-    EXPECT_EQ(box->defaultButton()->text(), "OK");
+    EXPECT_EQ(box->defaultButton()->text(), "Cancel");
     EXPECT_TRUE(box->isVisible());
     screen.restartTest();  // one sheet at a time
     EXPECT_EQ(sheet(), box);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -485,7 +486,7 @@ TEST_F(SentenceBoardTest, OtherKeysAndSlotsMoveNothing)
     EXPECT_EQ(board()->dropResult(), QStringLiteral("She"));
 }
 
-TEST_F(SentenceBoardTest, TabWalksTheShownWordsInListOrderAfterOk)
+TEST_F(SentenceBoardTest, TabWalksTheTrayWordsThenThePlacedWordsLeftToRightThenOk)
 {
     // A board kept hidden takes no focus.
     activate();
@@ -495,7 +496,8 @@ TEST_F(SentenceBoardTest, TabWalksTheShownWordsInListOrderAfterOk)
     timers_.advance(SentenceBoard::layoutDelayMs);
     EXPECT_EQ(QApplication::focusWidget(), host_->other);
 
-    for (const QStringList& placed : {QStringList{}, QStringList{"home"}, QStringList{"goes", "She", "home"}}) {
+    for (const QStringList& placed :
+         {QStringList{}, QStringList{"home"}, QStringList{"goes", "She"}, QStringList{"goes", "She", "home"}}) {
         SCOPED_TRACE(placed.join(u' ').toStdString());
         buildBoard(kWords);
         // The first word takes the focus once the board shows.
@@ -504,35 +506,34 @@ TEST_F(SentenceBoardTest, TabWalksTheShownWordsInListOrderAfterOk)
             press(text);
             timers_.runDue();
         }
-        // Where Tab goes from the OK button, or from the control before it while it is disabled.
-        QWidget* start = host_->okButton->isEnabled() ? static_cast<QWidget*>(host_->okButton) : host_->other;
-        start->setFocus(Qt::TabFocusReason);
-        QList<QWidget*> walk;
-        for (int i = 0; i < 20; ++i) {
+        const auto sliding = [this] {
+            return std::any_of(board()->tiles().cbegin(), board()->tiles().cend(),
+                               [](const DragNDropView* tile) { return tile->isSliding(); });
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sliding(); }, 2000));
+
+        // What the learner sees: each row's words by where they stand, the tray row first, then OK.
+        QList<QWidget*> expected;
+        for (const bool answerRow : {false, true}) {
+            QList<DragNDropView*> row;
+            for (DragNDropView* tile : board()->tiles())
+                if (tile->isFill() && tile->isDrop() == answerRow && tile->isVisible())
+                    row << tile;
+            std::sort(row.begin(), row.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+            for (DragNDropView* tile : row)
+                expected << tile;
+        }
+        if (host_->okButton->isEnabled())
+            expected << host_->okButton;
+        ASSERT_EQ(expected.size(), kWords.size() + (placed.size() == kWords.size() ? 1 : 0));
+
+        expected.first()->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> walk{QApplication::focusWidget()};
+        while (walk.size() < expected.size()) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            if (QApplication::focusWidget() == start)
-                break;
             walk << QApplication::focusWidget();
         }
-        ASSERT_EQ(QApplication::focusWidget(), start);
-
-        QList<QWidget*> words;
-        for (DragNDropView* tile : board()->tiles())
-            if (tile->isFill())
-                words << tile;
-        QList<QWidget*> walkedTiles;
-        for (QWidget* widget : walk) {
-            auto* tile = qobject_cast<DragNDropView*>(widget);
-            if (!tile)
-                continue;
-            EXPECT_TRUE(tile->isFill());
-            EXPECT_TRUE(tile->isVisible());
-            walkedTiles << tile;
-        }
-        EXPECT_EQ(walkedTiles, words);
-        if (host_->okButton->isEnabled()) {
-            EXPECT_EQ(walk.value(0), words.first());  // right after OK
-        }
+        EXPECT_EQ(walk, expected);
         for (const DragNDropView* tile : board()->tiles())
             EXPECT_EQ(tile->focusPolicy(), tile->isFill() ? Qt::TabFocus : Qt::NoFocus);
     }

@@ -1,0 +1,276 @@
+#!/usr/bin/env bash
+# The keyboard road on a real X server (Xvfb, no window manager), driven with xdotool keys only and read
+# back from the window's pixels and the settings file.
+#   road:   fresh settings: Begin Test by Space, the placement test answered by keys (Space on the focused
+#           tile, typing and Return, Space on the words and OK), Space on Next, the recommended mode's
+#           class 1 answered the same way: the stored results are the expected ones and no toolbar button
+#           fired on the way; Ctrl+1 on a typed question writes no usage line.
+#   tab:    on the class menu, a question of each kind and the results, every Tab press changes the
+#           picture and a full round of presses comes back to the first one.
+#   sheets: RESET then Return keeps the mode's results; RESTART in a test then Return keeps the test at
+#           its question, and the typed field has the keyboard again; so after Escape on an open menu.
+# Each step waits for the screen the next one needs (tests/support/xvfb-wait.sh).
+# With WORDMERE_SHOTS set to a folder, a PNG of each screen is saved there.
+# usage: keys_xvfb.sh road|tab|sheets WORDMERE_BINARY WINDOW_PIXELS_BINARY
+set -euo pipefail
+export mode=$1 bin=$2 pixels=$3 here=$(cd "$(dirname "$0")" && pwd)
+export work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+case "$mode" in road | tab | sheets) ;; *) echo "unknown mode $mode" >&2; exit 2 ;; esac
+source "$here/promo_catalogue.sh"
+enter_program_world
+
+# A copy of the program whose placement test and class 1 of Easy and of Hard hold questions the script
+# answers right: choices whose four answers are the same text, two typed words, a sentence of two equal
+# words.
+make_known_bundle() {
+  local root=$work/known
+  mkdir -p "$root/bin" "$root/share/wordmere/Resources"
+  cp "$bin" "$root/bin/wordmere"
+  cp "$(dirname "$bin")/../share/wordmere/Info.plist" "$root/share/wordmere/"
+  local resources
+  resources=$(readlink -f "$(dirname "$bin")/../share/wordmere/Resources")
+  for f in "$resources"/*; do ln -s "$f" "$root/share/wordmere/Resources/"; done
+  known() {  # field 0
+    printf '%s§Pick any answer.§yes§yes§yes§yes§Every answer is right.\n' "$1"
+    printf '%s§It ___ a cat. Type the missing word.§q_cat§is\n' "$1"
+    printf '%s§Put the words in order.§go||go§go go\n' "$1"
+    printf '%s§Pick any word.§hello§hello§hello§hello§Every answer is right.\n' "$1"
+    printf '%s§Pick any colour.§red§red§red§red§Every answer is right.\n' "$1"
+    printf '%s§It ___ a cat. Type the missing word.§q_cat§is\n' "$1"
+  }
+  local m
+  for m in Easy Hard; do
+    rm "$root/share/wordmere/Resources/$m.txt"
+    { known class1; grep -v '^class1§' "$resources/$m.txt"; } >"$root/share/wordmere/Resources/$m.txt"
+  done
+  rm "$root/share/wordmere/Resources/FirstTest.txt"
+  for block in 1 2 3 4 5; do known "block$block"; known "block$block"; done >"$root/share/wordmere/Resources/FirstTest.txt"
+  echo "$root/bin/wordmere"
+}
+export known_bin
+known_bin=$(make_known_bundle)
+
+cat >"$work/inner.sh" <<'INNER'
+#!/usr/bin/env bash
+set -uo pipefail
+source "$here/../support/xvfb-wait.sh"
+fail() {
+  echo "FAIL: $*"
+  [ -n "${WORDMERE_SHOTS:-}" ] && [ -n "${wid:-}" ] && "$pixels" "$wid" --png "$WORDMERE_SHOTS/keys-$mode-failed.png"
+  [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
+  exit 1
+}
+launch() {
+  "$known_bin" >>"$work/out.txt" 2>&1 &
+  pid=$!
+  wait_for named_count '^Wordmere$' 1 || fail "no visible window titled Wordmere"
+  wid=$(named '^Wordmere$')
+  wait_for focused "$wid" || fail "the window does not hold the keyboard focus"
+  # The pointer far from the window: no control shows it hovering.
+  xdotool mousemove 1270 790
+}
+shot() {  # name [window]
+  [ -n "${WORDMERE_SHOTS:-}" ] || return 0
+  mkdir -p "$WORDMERE_SHOTS"
+  "$pixels" "${2:-$wid}" --png "$WORDMERE_SHOTS/keys-$mode-$1.png" || fail "no screenshot $1"
+}
+key() { xdotool key --window "$wid" "$@"; }
+# The window above the banner (menu bar, strip and screen); the typed field's inside, where the text
+# cursor blinks, left out.
+picture() { "$pixels" "$wid" --digest 0 595 320,440,574,480; }
+changed() { [ "$(picture)" != "$1" ]; }  # old picture
+# Still: the same picture twice, 0.3 s apart (bars and fades have ended).
+still() { local a; a=$(picture); sleep 0.3; [ "$(picture)" = "$a" ]; }
+# The screens, told apart by a few pixels (xvfb-wait.sh has on_welcome, on_modes, on_results and the dot).
+# Hard's segment chosen on the strip: red.
+on_hard_classes() { "$pixels" "$wid" --row 50 | awk '$1 == 670 {ok = $2 > 160 && $3 < 110 && $4 < 120} END {exit !ok}'; }
+first_place() { "$pixels" "$wid" --row 338 | awk '$2 >= 180 && $2 <= 192 && $4 >= 190 && $4 <= 200 {print $1 - 31; exit}'; }
+sentence_open() { [ -n "$(first_place)" ]; }
+typed_open() { pixel_near 660 471 "44 93 131" 12; }
+choice_open() { pixel_near 195 531 "56 54 69" 12 || pixel_near 505 531 "56 54 69" 12; }
+question_shown() { sentence_open || typed_open || choice_open; }
+other_focused() { local f; f=$(xdotool getwindowfocus 2>/dev/null); [ -n "$f" ] && [ "$f" != "$wid" ] && [ "$f" -gt 1 ]; }
+unmapped() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+stored() { python3 "$here/progress_settings.py" read "$settings" "$@"; }
+hotkeys() { local n; n=$(grep -c "Сlicked hotkey" "$events" 2>/dev/null); echo "${n:-0}"; }
+
+# tab_round NAME: Tab from the screen's first control all the way round; each press changes the picture.
+tab_round() {
+  wait_for still || fail "$1 does not come to rest"
+  local start before now presses=0
+  start=$(picture); before=$start
+  shot "$1-start"
+  while :; do
+    key Tab; presses=$((presses + 1))
+    wait_for -t 5 changed "$before" || fail "Tab press $presses on $1 changed nothing on screen"
+    now=$(picture)
+    [ $presses -le 3 ] && shot "$1-tab$presses"
+    [ "$now" = "$start" ] && break
+    [ $presses -lt 25 ] || fail "25 Tab presses on $1 did not come back to the start"
+    before=$now
+  done
+  echo "ok: $1: $presses Tab presses, each visible, come back to the start"
+}
+
+# Answers the open question with keys only: Space on the focused tile, the text and Return, or the
+# sentence's words by Space (Shift+Tab to the word left in the tray) and Space on OK.
+answer_by_keys() {
+  wait_for question_shown || fail "no question kind could be told from the screen"
+  local dot; dot=$(current_dot)
+  if [ -n "${try_ctrl1:-}" ] && ! choice_open; then
+    # Ctrl+1 on a typed or sentence question: nothing happens (checked once each).
+    local kind=typed; sentence_open && kind=sentence
+    case "$tried" in *$kind*) ;; *)
+      local before; before=$(picture); key ctrl+1
+      sleep 1  # a time for Ctrl+1 to show an effect it must not have
+      [ "$(picture)" = "$before" ] || fail "Ctrl+1 on a $kind question changed the screen"
+      tried="$tried $kind" ;;
+    esac
+  fi
+  if sentence_open; then
+    local place; place=$(first_place)
+    key space; wait_for first_place_moved "$place" || fail "Space did not place the first word"
+    key shift+Tab space
+    wait_for no_place_left || fail "Shift+Tab and Space did not place the second word"
+    key Tab space
+    kinds=$kinds" sentence"
+  elif typed_open; then
+    xdotool type --window "$wid" --delay 40 is; key Return
+    kinds=$kinds" typed"
+  else
+    key space
+    kinds=$kinds" choice"
+  fi
+  wait_for moved_on "$dot" || fail "question $dot stays open after its answer by keys"
+}
+first_place_moved() { [ "$(first_place)" != "$1" ]; }
+no_place_left() { [ -z "$(first_place)" ]; }
+moved_on() {
+  now=$(current_dot)
+  { [ -n "$now" ] && [ "$now" != "$1" ]; } || { [ -z "$now" ] && on_results; }
+}
+answer_all_by_keys() {
+  kinds=
+  for _ in $(seq 1 20); do
+    answer_by_keys
+    [ -z "$now" ] && return 0
+  done
+  fail "more than 20 questions"
+}
+
+kinds= try_ctrl1= tried=
+case "$mode" in
+road)
+  launch; wait_for on_welcome || fail "no welcome screen"
+  key space  # Begin Test holds the focus
+  wait_for question_open || fail "Space on the welcome scene did not begin the placement test"
+  answer_all_by_keys
+  echo "ok: the placement test answered by keys:$kinds"
+  wait_for still || fail "the results do not come to rest"; shot placement-results
+  key space  # Next holds the focus: the recommended mode's class menu
+  wait_for on_hard_classes || fail "Space on the placement results did not open Hard's class menu"
+  shot classes
+  key space  # the first open class holds the focus
+  wait_for question_open || fail "Space on the class menu did not start class 1"
+  try_ctrl1=1 tried=
+  answer_all_by_keys
+  [ "$(echo $tried | wc -w)" -eq 2 ] || fail "Ctrl+1 was tried only on:$tried"
+  case "$kinds" in *choice*typed* | *typed*choice*) ;; *) fail "class 1 met only:$kinds" ;; esac
+  case "$kinds" in *sentence*) ;; *) fail "class 1 met no sentence:$kinds" ;; esac
+  shot class-results
+  [ "$(stored Hard 1)" = 100.0 ] || fail "Hard class 1 stored $(stored Hard 1) %, not 100.0"
+  for m in Easy Medium; do [ "$(stored $m 1)" = 0.0 ] || fail "$m class 1 stored $(stored $m 1) %"; done
+  grep -q "Restart over again\|Restert test" "$events" "$work/out.txt" && fail "a restart or reset ran on the way"
+  echo "ok: class 1 of Hard (the recommendation) answered by keys:$kinds; stored 100.0, nothing else"
+  kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
+  [ "$(hotkeys)" -eq 0 ] || fail "Ctrl+1 on a typed or sentence question wrote a usage line"
+  echo "ok: Ctrl+1 on a typed and on a sentence question changed nothing and wrote no usage line"
+  ;;
+tab)
+  launch; wait_for on_welcome || fail "no welcome screen"
+  key Tab space  # to Skip, and press it
+  wait_for on_modes || fail "Tab and Space on the welcome scene did not open the mode menu"
+  key space; wait_for on_easy_classes || fail "Space on the mode menu did not open Easy's class menu"
+  tab_round "the class menu"
+  key space; wait_for question_open || fail "Space did not start class 1"
+  seen=
+  for _ in $(seq 1 6); do
+    wait_for question_shown || fail "no question kind could be told from the screen"
+    if sentence_open; then what=sentence; elif typed_open; then what=typed; else what=choice; fi
+    case "$seen" in *"$what"*) ;; *) tab_round "a $what question"; seen="$seen $what" ;; esac
+    answer_by_keys
+    [ -z "$now" ] && break
+  done
+  [ "$(echo $seen | wc -w)" -eq 3 ] || fail "met only:$seen"
+  wait_for on_results || fail "no results"
+  tab_round "the results"
+  kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
+  ;;
+sheets)
+  python3 "$here/progress_settings.py" write "$settings" Easy:1=100 Easy:2=80
+  launch; wait_for on_modes || fail "no mode menu"
+  key space; wait_for on_easy_classes || fail "Space on the mode menu did not open Easy's class menu"
+  wait_for still || fail "the class menu does not come to rest"
+  classes=$(picture)
+  # RESET, then Return: Cancel.
+  xdotool mousemove --window "$wid" 225 45 click 1
+  wait_for named_count '^Reset mode$' 1 || fail "RESET opened no sheet"
+  sheet=$(named '^Reset mode$')
+  wait_for focused "$sheet" || fail "the reset sheet does not hold the keyboard"
+  shot reset-sheet "$sheet"
+  key Return
+  wait_for named_count '^Reset mode$' 0 || fail "Return did not close the reset sheet"
+  wait_for focused "$wid" || fail "the window did not take the keyboard back from the reset sheet"
+  xdotool mousemove 1270 790
+  wait_for still || fail "the class menu does not come to rest after the sheet"
+  [ "$(picture)" = "$classes" ] || fail "the class menu changed after RESET and Return"
+  echo "ok: RESET then Return: the sheet closed, the class menu is as it was and has the keyboard"
+
+  key space; wait_for question_open || fail "Space on the class menu did not start class 1"
+  # To the first typed question.
+  for _ in $(seq 1 6); do
+    wait_for question_shown || fail "no question kind could be told from the screen"
+    typed_open && break
+    answer_by_keys
+  done
+  typed_open || fail "class 1 shows no typed question"
+  dot=$(current_dot)
+  # RESTART, then Return: the test goes on at the same question, and the field has the keyboard again.
+  xdotool mousemove --window "$wid" 180 45 click 1
+  wait_for other_focused || fail "RESTART opened no sheet that holds the keyboard"
+  sheet=$(xdotool getwindowfocus)
+  shot restart-sheet "$sheet"
+  key Return
+  wait_for unmapped "$sheet" || fail "Return did not close the restart sheet"
+  wait_for focused "$wid" || fail "the window did not take the keyboard back from the restart sheet"
+  [ "$(current_dot)" = "$dot" ] || fail "RESTART and Return moved the test from question dot $dot"
+  answer_by_keys
+  echo "ok: RESTART then Return: the test went on at its question and the typed field had the keyboard"
+
+  # To the second typed question: Escape on the open Test menu leaves the keyboard with the field.
+  for _ in $(seq 1 6); do
+    wait_for question_shown || fail "no question kind could be told from the screen"
+    typed_open && break
+    answer_by_keys
+  done
+  typed_open || fail "class 1 shows no second typed question"
+  xdotool mousemove --window "$wid" 97 8 click 1
+  wait_for named_count '^Test$' 1 || fail "the Test menu did not open"
+  key Escape
+  wait_for named_count '^Test$' 0 || fail "Escape did not close the Test menu"
+  xdotool mousemove 1270 790
+  answer_by_keys
+  echo "ok: Escape on the open Test menu: the typed field kept the keyboard"
+  kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
+  [ "$(stored Easy 1)" = 100.0 ] && [ "$(stored Easy 2)" = 80.0 ] ||
+    fail "Easy's results are $(stored Easy 1) and $(stored Easy 2) after RESET and Return"
+  echo "ok: Easy keeps 100.0 and 80.0"
+  ;;
+esac
+INNER
+chmod +x "$work/inner.sh"
+if ! bash "$here/../support/with-xvfb.sh" "$work/inner.sh"; then
+  echo "== program output"; cat "$work/out.txt"
+  exit 1
+fi
