@@ -308,7 +308,7 @@ TEST(BannerImage, FramesFollowTheirDelaysLoopAndRepaintOnlyWhatChanged)
     PictureView p;
     const QString path = brevalo::HouseBanners::bannerFromName(QStringLiteral("bannerHarrowin"));
     const QList<int> delays = frameDelays(path);
-    ASSERT_EQ(delays.size(), 48);
+    ASSERT_EQ(delays.size(), 24);
     ASSERT_TRUE(p.view->setPictureFile(path));
     p.settle();
     EXPECT_EQ(p.view->currentFrameNumber(), 0);
@@ -316,10 +316,10 @@ TEST(BannerImage, FramesFollowTheirDelaysLoopAndRepaintOnlyWhatChanged)
     EXPECT_EQ(p.view->currentFrameNumber(), 0);
     p.clock.advance(1);
     EXPECT_EQ(p.view->currentFrameNumber(), 1);
-    for (int i = 1; i < 47; ++i)
+    for (int i = 1; i < 23; ++i)
         p.clock.advance(delays[i]);
-    EXPECT_EQ(p.view->currentFrameNumber(), 47);
-    p.clock.advance(delays[47]);
+    EXPECT_EQ(p.view->currentFrameNumber(), 23);
+    p.clock.advance(delays[23]);
     EXPECT_EQ(p.view->currentFrameNumber(), 0) << "the last frame is followed by the first";
 
     // Second time round every frame is kept: each repaint covers only the part that changed.
@@ -334,7 +334,7 @@ TEST(BannerImage, FramesFollowTheirDelaysLoopAndRepaintOnlyWhatChanged)
     qint64 painted = 0;
     for (const QRect& r : p.paints)
         painted += qint64(r.width()) * r.height();
-    EXPECT_LT(painted, qint64(48) * 600 * 100) << "whole frames were repainted";
+    EXPECT_LT(painted, qint64(24) * 600 * 100) << "whole frames were repainted";
 }
 
 TEST(BannerImage, AStillPictureOrAHiddenViewWaitsForNoFrame)

@@ -1,7 +1,8 @@
-// A promo catalogue on 127.0.0.1 for the program under Xvfb: one banner with the picture in BANNER_FILE, one
-// video entry, store-name look-ups, and beacons. Prints its port on the first line of its output, then
-// writes each request's target to LOG_FILE as it arrives; it runs until it is stopped.
-// usage: promo_catalogue BANNER_FILE LOG_FILE
+// A promo catalogue on 127.0.0.1 for the program under Xvfb: one banner with the picture in BANNER_FILE (none
+// with --no-banners, so that the house banners show), one video entry, store-name look-ups, and beacons.
+// Prints its port on the first line of its output, then writes each request's target to LOG_FILE as it
+// arrives; it runs until it is stopped.
+// usage: promo_catalogue BANNER_FILE LOG_FILE [--no-banners]
 #include "LoopbackHttpServer.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
         return 2;
     QMutex logMutex;
+    const bool noBanners = argc > 3 && QByteArray(argv[3]) == "--no-banners";
 
     LoopbackHttpServer server;
     const auto at = [&server](const char* path) { return server.url(QString::fromLatin1(path)).toString(); };
@@ -40,9 +42,10 @@ int main(int argc, char* argv[])
                                  {"imp_stat", at("/imp/video")},
                                  {"click_stat", at("/click/video")},
                                  {"videos", QVariantList{QVariantMap{{"video_url", at("/media/clip.mp4")}}}}};
-    const QByteArray catalogue = QJsonDocument::fromVariant(QVariantMap{{"banners", QVariantList{bannerEntry}},
-                                                                        {"video", QVariantList{videoEntry}}})
-                                     .toJson(QJsonDocument::Compact);
+    const QByteArray catalogue =
+        QJsonDocument::fromVariant(QVariantMap{{"banners", noBanners ? QVariantList() : QVariantList{bannerEntry}},
+                                               {"video", QVariantList{videoEntry}}})
+            .toJson(QJsonDocument::Compact);
 
     server.setHandler([&](const LoopbackHttpServer::Request& request) {
         {

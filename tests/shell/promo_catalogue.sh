@@ -1,10 +1,12 @@
 # Helpers for the Xvfb tests that run the program against a promo catalogue on the loopback interface.
 # Source it; start_promo_catalogue sets catalogue_pid and catalogue_port and exports promo_requests.
 
-# start_promo_catalogue SERVER_BINARY BANNER_GIF WORK_DIR [still]
-# With "still", the server hands out the banner's first frame only (a GIF of one frame made with ffmpeg).
+# start_promo_catalogue SERVER_BINARY BANNER_GIF WORK_DIR [still|none]
+# With "still" (the default), the server hands out the banner's first frame only (a GIF of one frame made
+# with ffmpeg); with "none" its catalogue lists no banner at all, so that the house banners show.
 start_promo_catalogue() {
-  local server=$1 gif=$2 dir=$3
+  local server=$1 gif=$2 dir=$3 banners=()
+  [ "${4:-still}" = none ] && banners=(--no-banners)
   if [ "${4:-still}" = still ]; then
     ffmpeg -v error -y -i "$gif" -frames:v 1 "$dir/still-banner.gif" || return 1
     gif=$dir/still-banner.gif
@@ -12,7 +14,7 @@ start_promo_catalogue() {
   export promo_requests=$dir/promo-requests.txt
   : >"$promo_requests"
   mkfifo "$dir/catalogue-port"
-  "$server" "$gif" "$promo_requests" >"$dir/catalogue-port" &
+  "$server" "$gif" "$promo_requests" "${banners[@]}" >"$dir/catalogue-port" &
   catalogue_pid=$!
   read -r -t 10 catalogue_port <"$dir/catalogue-port" || { echo "the promo catalogue did not start" >&2; return 1; }
   export catalogue_port
