@@ -5,7 +5,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 
 #include <cstring>
 
@@ -65,6 +64,8 @@ BannerImageView::BannerImageView(QWidget* parent) : QWidget(parent), timers_(Ser
 BannerImageView::~BannerImageView()
 {
     stopTimer();
+    if (watchedWindow_)
+        watchedWindow_->removeEventFilter(this);
 }
 
 double BannerImageView::cornerRadius(double height)
@@ -117,6 +118,30 @@ void BannerImageView::setAnimates(bool animates)
         scheduleNext();
     else
         stopTimer();
+}
+
+bool BannerImageView::isResting() const
+{
+    return reader_ && loopsLeft_ == 0 && frameCount_ > 0 && current_ == frameCount_ - 1;
+}
+
+void BannerImageView::setCovered(bool covered)
+{
+    if (covered_ == covered)
+        return;
+    covered_ = covered;
+    if (covered) {
+        stopTimer();
+    } else {
+        update();
+        scheduleNext();
+    }
+}
+
+// Shown, not covered, and its window not minimised.
+bool BannerImageView::canBeSeen() const
+{
+    return isVisible() && !covered_ && !(window()->windowState() & Qt::WindowMinimized);
 }
 
 void BannerImageView::restartReader()
@@ -206,8 +231,10 @@ void BannerImageView::advance()
     int next = current_ + 1;
     const Frame* frame = frameAt(next);
     if (!frame) {
-        if (loopsLeft_ == 0 || frameCount_ <= 1)
-            return;  // the last loop ended on its last frame
+        if (loopsLeft_ == 0 || frameCount_ <= 1) {
+            rest();  // the last loop ended on its last frame
+            return;
+        }
         if (loopsLeft_ > 0)
             --loopsLeft_;
         next = 0;
@@ -231,9 +258,17 @@ void BannerImageView::advance()
     scheduleNext();
 }
 
+// At the end of the last loop only the frame on show is needed; the others are read again should the
+// picture have to be drawn anew (a resize).
+void BannerImageView::rest()
+{
+    if (!streaming_)
+        frames_.clear();
+}
+
 void BannerImageView::scheduleNext()
 {
-    if (timer_ || !animates_ || !reader_ || !isVisible() || frameCount_ == 1)
+    if (timer_ || !animates_ || !reader_ || frameCount_ == 1 || isResting() || !canBeSeen())
         return;
     const Frame* frame = frameAt(current_);
     if (!frame)
@@ -266,13 +301,15 @@ void BannerImageView::dropFrames()
 
 void BannerImageView::paintEvent(QPaintEvent* event)
 {
-    if (!reader_)
+    if (!reader_ || covered_)
         return;
     if (shown_.isNull()) {
         const Frame* frame = frameAt(current_);
         if (!frame)
             return;
         shown_ = frame->image;
+        if (isResting())
+            rest();
     }
     QPainter painter(this);
     painter.drawImage(event->rect(), shown_, event->rect());
@@ -290,6 +327,7 @@ void BannerImageView::resizeEvent(QResizeEvent* event)
 void BannerImageView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    watchWindow();
     scheduleNext();
 }
 
@@ -297,6 +335,28 @@ void BannerImageView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     stopTimer();
+}
+
+void BannerImageView::watchWindow()
+{
+    QWidget* top = window();
+    if (top == watchedWindow_)
+        return;
+    if (watchedWindow_)
+        watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = top;
+    top->installEventFilter(this);
+}
+
+bool BannerImageView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange) {
+        if (canBeSeen())
+            scheduleNext();
+        else
+            stopTimer();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace brevalo
