@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Time to a viewable window on Xvfb: the program against a bare Qt main window of the same size,
+# interleaved, medians and their ratio (bench_window_launch), and the program's resident size 3 s after
+# its window showed. The program runs with settings, data and caches of its own in a temporary folder,
+# its catalogue, look-ups and uploads sent to a loopback catalogue that answers with a still banner;
+# its settings exist already (a start after the first), as for a learner.
+#   bench/shell/window_launch.sh [BUILD_DIR] [RUNS]
+# With WORDMERE_NO_MEDIA=1 the media framework is not loaded (QT_MEDIA_BACKEND names no backend).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+runs=${2:-15}
+export work=$(mktemp -d)
+catalogue_pid=
+trap '[ -n "$catalogue_pid" ] && kill "$catalogue_pid" 2>/dev/null; rm -rf "$work"' EXIT
+source "$root/tests/shell/promo_catalogue.sh"
+start_promo_catalogue "$build/bin/promo_catalogue" "$root/brevalo/resources/Banners/bannerHarrowin.gif" "$work"
+enter_program_world
+write_promo_settings "$settings"
+[ "${WORDMERE_NO_MEDIA:-0}" = 1 ] && export QT_MEDIA_BACKEND=none
+bash "$root/tests/support/with-xvfb.sh" "$build/bin/bench_window_launch" --runs "$runs" --rss-after 3000 \
+  "$build/bin/wordmere"
