@@ -7,6 +7,7 @@
 #include "shell/WindowController.h"
 
 #include <platform/Bundle.h>
+#include <platform/FirstFrame.h>
 #include <platform/SignalQuit.h>
 #include <platform/WindowNotifications.h>
 
@@ -61,8 +62,10 @@ int main(int argc, char* argv[])
     if (!instance.claim())
         return 0;
 
-    // The window comes first; the music's player is made once it has been painted.
+    // The window comes first; the music's player is made, and the analytics store opened, once it has
+    // been painted.
     QtAudioBackend::holdMediaPlayersUntilFirstFrame();
+    platform::FirstFrame::hold();
     platform::installQuitOnSignals();
     platform::installWindowNotifications();
     QApplication::setQuitOnLastWindowClosed(false);
