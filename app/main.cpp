@@ -7,6 +7,7 @@
 #include "shell/WindowController.h"
 
 #include <platform/Bundle.h>
+#include <platform/CursorBlink.h>
 #include <platform/FirstFrame.h>
 #include <platform/SignalQuit.h>
 #include <platform/WindowNotifications.h>
@@ -66,6 +67,7 @@ int main(int argc, char* argv[])
     // been painted.
     QtAudioBackend::holdMediaPlayersUntilFirstFrame();
     platform::FirstFrame::hold();
+    platform::restCursorBlinkWhenIdle();
     platform::installQuitOnSignals();
     platform::installWindowNotifications();
     QApplication::setQuitOnLastWindowClosed(false);
