@@ -5,7 +5,8 @@
 # its catalogue, look-ups and uploads sent to a loopback catalogue that answers with a still banner;
 # its settings exist already (a start after the first), as for a learner.
 #   bench/shell/window_launch.sh [BUILD_DIR] [RUNS]
-# With WORDMERE_NO_MEDIA=1 the media framework is not loaded (QT_MEDIA_BACKEND names no backend).
+# With WORDMERE_NO_MEDIA=1 the program runs from a copy of its bundle without the music track, so that no
+# media player is made and the media framework (GStreamer) is never loaded.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -18,6 +19,14 @@ source "$root/tests/shell/promo_catalogue.sh"
 start_promo_catalogue "$build/bin/promo_catalogue" "$root/brevalo/resources/Banners/bannerHarrowin.gif" "$work"
 enter_program_world
 write_promo_settings "$settings"
-[ "${WORDMERE_NO_MEDIA:-0}" = 1 ] && export QT_MEDIA_BACKEND=none
-bash "$root/tests/support/with-xvfb.sh" "$build/bin/bench_window_launch" --runs "$runs" --rss-after 3000 \
-  "$build/bin/wordmere"
+program=$build/bin/wordmere
+if [ "${WORDMERE_NO_MEDIA:-0}" = 1 ]; then
+  mkdir -p "$work/bundle/bin" "$work/bundle/share/wordmere/Resources"
+  cp "$program" "$work/bundle/bin/wordmere"
+  cp "$build/share/wordmere/Info.plist" "$work/bundle/share/wordmere/"
+  for f in "$(readlink -f "$build/share/wordmere/Resources")"/*; do
+    [ "$(basename "$f")" = main.wav ] || ln -s "$f" "$work/bundle/share/wordmere/Resources/"
+  done
+  program=$work/bundle/bin/wordmere
+fi
+bash "$root/tests/support/with-xvfb.sh" "$build/bin/bench_window_launch" --runs "$runs" --rss-after 3000 "$program"
