@@ -1,9 +1,10 @@
-// Time to a viewable window, process against process: starts PROGRAM and a bare Qt main window of the
-// same size (this binary with --bare) in turn, A B A B ..., and times each from the start of the process
-// to the X server's MapNotify of its 1000-wide top-level window. With --rss-after MS it also reads the
-// program's resident size MS after its window mapped. Prints each run, then the medians and their ratio.
+// Time to a viewable window, process against process: starts a bare Qt main window of the same size (this
+// binary with --bare) and each PROGRAM in turn, A B A B ..., and times each from the start of the process
+// to the X server's MapNotify of its 1000-wide top-level window. With --rss-after MS it also reads each
+// program's resident size MS after its window mapped. Prints each run, then the medians and the ratio
+// of each program's to the bare window's (two programs: an earlier build against this one).
 // Needs an X server (DISPLAY); bench/shell/window_launch.sh runs it on Xvfb with a world of its own.
-// usage: bench_window_launch [--runs N] [--rss-after MS] PROGRAM
+// usage: bench_window_launch [--runs N] [--rss-after MS] PROGRAM [PROGRAM...]
 //        bench_window_launch --bare
 #include <QApplication>
 #include <QMainWindow>
@@ -170,7 +171,7 @@ int main(int argc, char** argv)
             rssAfterMs = std::atoi(argv[i + 1]);
     }
     if (i >= argc || runs < 1) {
-        std::fprintf(stderr, "usage: %s [--runs N] [--rss-after MS] PROGRAM\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--runs N] [--rss-after MS] PROGRAM [PROGRAM...]\n", argv[0]);
         return 2;
     }
     XServer display;
@@ -178,7 +179,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no X display\n");
         return 2;
     }
-    const std::vector<std::string> program{argv[i]};
+    std::vector<std::vector<std::string>> programs;
+    for (; i < argc; ++i)
+        programs.push_back({argv[i]});
     std::string self(4096, '\0');
     const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
     if (length <= 0)
@@ -187,35 +190,48 @@ int main(int argc, char** argv)
     const std::vector<std::string> bareCommand{self, "--bare"};
 
     std::vector<double> bareMs;
-    std::vector<double> programMs;
-    std::vector<double> programRssMb;
-    // One launch of each first, unmeasured: it brings the files into the page cache.
-    if (!timeOne(display, bareCommand, 0) || !timeOne(display, program, 0)) {
+    std::vector<std::vector<double>> programMs(programs.size());
+    std::vector<std::vector<double>> programRssMb(programs.size());
+    const auto failed = [] {
         std::fprintf(stderr, "a window did not show within %d ms\n", kLongestWaitMs);
         return 1;
+    };
+    // One launch of each first, unmeasured: it brings the files into the page cache.
+    if (!timeOne(display, bareCommand, 0))
+        return failed();
+    for (const auto& program : programs) {
+        if (!timeOne(display, program, 0))
+            return failed();
     }
     for (int run = 0; run < runs; ++run) {
-        const std::optional<Run> a = timeOne(display, bareCommand, 0);
-        const std::optional<Run> b = timeOne(display, program, rssAfterMs);
-        if (!a || !b) {
-            std::fprintf(stderr, "a window did not show within %d ms\n", kLongestWaitMs);
-            return 1;
-        }
-        bareMs.push_back(a->ms);
-        programMs.push_back(b->ms);
-        std::printf("run %2d: bare %7.1f ms, program %7.1f ms", run + 1, a->ms, b->ms);
-        if (b->rssKb >= 0) {
-            programRssMb.push_back(double(b->rssKb) / 1024.0);
-            std::printf(", program resident %.1f MB", double(b->rssKb) / 1024.0);
+        const std::optional<Run> bare = timeOne(display, bareCommand, 0);
+        if (!bare)
+            return failed();
+        bareMs.push_back(bare->ms);
+        std::printf("run %2d: bare %7.1f ms", run + 1, bare->ms);
+        for (size_t p = 0; p < programs.size(); ++p) {
+            const std::optional<Run> b = timeOne(display, programs[p], rssAfterMs);
+            if (!b)
+                return failed();
+            programMs[p].push_back(b->ms);
+            std::printf(", program %zu %7.1f ms", p + 1, b->ms);
+            if (b->rssKb >= 0) {
+                programRssMb[p].push_back(double(b->rssKb) / 1024.0);
+                std::printf(" %.1f MB", double(b->rssKb) / 1024.0);
+            }
         }
         std::printf("\n");
         std::fflush(stdout);
     }
     const double bareMedian = median(bareMs);
-    const double programMedian = median(programMs);
-    std::printf("median of %d: bare %.1f ms, program %.1f ms, ratio %.2f\n", runs, bareMedian, programMedian,
-                programMedian / bareMedian);
-    if (!programRssMb.empty())
-        std::printf("median resident size %d ms after the window: %.1f MB\n", rssAfterMs, median(programRssMb));
+    std::printf("median of %d: bare %.1f ms\n", runs, bareMedian);
+    for (size_t p = 0; p < programs.size(); ++p) {
+        const double programMedian = median(programMs[p]);
+        std::printf("program %zu (%s): %.1f ms, ratio %.2f", p + 1, programs[p][0].c_str(), programMedian,
+                    programMedian / bareMedian);
+        if (!programRssMb[p].empty())
+            std::printf(", resident %d ms after the window %.1f MB", rssAfterMs, median(programRssMb[p]));
+        std::printf("\n");
+    }
     return 0;
 }

@@ -4,7 +4,8 @@
 # its window showed. The program runs with settings, data and caches of its own in a temporary folder,
 # its catalogue, look-ups and uploads sent to a loopback catalogue that answers with a still banner;
 # its settings exist already (a start after the first), as for a learner.
-#   bench/shell/window_launch.sh [BUILD_DIR] [RUNS]
+#   bench/shell/window_launch.sh [BUILD_DIR] [RUNS] [OTHER_WORDMERE...]
+# Further wordmere binaries (another build's) run in the same interleaved rounds, for a before and after.
 # With WORDMERE_NO_MEDIA=1 the program runs from a copy of its bundle without the music track, so that no
 # media player is made and the media framework (GStreamer) is never loaded.
 set -euo pipefail
@@ -29,4 +30,4 @@ if [ "${WORDMERE_NO_MEDIA:-0}" = 1 ]; then
   done
   program=$work/bundle/bin/wordmere
 fi
-bash "$root/tests/support/with-xvfb.sh" "$build/bin/bench_window_launch" --runs "$runs" --rss-after 3000 "$program"
+bash "$root/tests/support/with-xvfb.sh" "$build/bin/bench_window_launch" --runs "$runs" --rss-after 3000 "$program" "${@:3}"
