@@ -263,7 +263,16 @@ house)
   # three times 3 s and then rests: 10 s after the window showed it has played.
   sleep 10
   grep -q '^POST /mac/5' "$promo_requests" || fail "the catalogue was not asked"
+  # The banner's middle row (the banner takes the window's bottom 100 rows): a picture of many colours,
+  # the same before and after the 10 s at rest.
+  height=$(xdotool getwindowgeometry "$wid" | awk -F'[ x]+' '/Geometry/ {print $4}')
+  banner_row() { "$pixels" "$wid" --row $((height - 50)); }
+  colours=$(banner_row | awk '$1 >= 200 && $1 < 800 {print $2, $3, $4}' | sort -u | wc -l)
+  [ "$colours" -gt 10 ] || fail "no house banner at the bottom ($colours colours in its row)"
+  before=$(banner_row | md5sum)
   settle=0; rest welcome
+  [ "$(banner_row | md5sum)" = "$before" ] || fail "the house banner changed while at rest"
+  echo "ok: the house banner rests on its last frame"
   kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
   ;;
 esac
