@@ -1,18 +1,11 @@
 #pragma once
 
+#include "kit/TitleStrip.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
 namespace wm {
-
-// The strip under the menu bar that stands for the window's title area. Its first child is the title-bar
-// view, which holds the toolbar; the window controller lays the gradient header behind it.
-class NSTitlebarContainerView : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit NSTitlebarContainerView(QWidget* parent = nullptr);
-};
 
 // The main window: an in-window menu bar, and in the frame view (the central widget) the title strip
 // above the content view. The client area is fixed at 1000 × 700.
@@ -41,11 +34,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    NSTitlebarContainerView* strip_;
+    QPointer<NSTitlebarContainerView> strip_;
     QPointer<QWidget> contentView_;
 };
-
-// The name of an object's class without its namespace, as the platform names view classes.
-[[nodiscard]] QString plainClassName(const QObject* object);
 
 }  // namespace wm

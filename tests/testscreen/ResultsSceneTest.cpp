@@ -111,7 +111,7 @@ TEST_F(ResultsSceneTest, SetFinalSteps)
 TEST_F(ResultsSceneTest, ScriptedRuns)
 {
     const QColor white(Qt::white);
-    const QString hint = QStringLiteral("To unlock next class you need at least 75% of correct answers");
+    const QString hint = QStringLiteral("To unlock the next class you need at least 75% correct answers");
     struct Row {
         const char* name;
         QString mode;
@@ -195,7 +195,7 @@ TEST_F(ResultsSceneTest, ScriptedRuns)
          true,
          "B",
          "YOU'VE FINISHED THE TEST",
-         "We recommend you HARD mode for practicing",
+         "We recommend HARD mode for practice",
          "      Continue",
          "Hard",
          {"We recommend you HARD mode for practicing", "Test Level FirstTest end"}},
@@ -209,7 +209,7 @@ TEST_F(ResultsSceneTest, ScriptedRuns)
          true,
          "F",
          "YOU'VE FINISHED THE TEST",
-         "We recommend you EASY mode for practicing",
+         "We recommend EASY mode for practice",
          "      Continue",
          "Easy",
          {"We recommend you EASY mode for practicing", "Test Level FirstTest end"}},
