@@ -9,7 +9,9 @@
 #include "shell/WindowController.h"
 
 #include <platform/Bundle.h>
+#include <platform/CursorBlink.h>
 #include <platform/Defaults.h>
+#include <platform/FirstFrame.h>
 #include <platform/SignalQuit.h>
 #include <platform/WindowNotifications.h>
 
@@ -65,8 +67,11 @@ int main(int argc, char* argv[])
     if (!instance.claim())
         return 0;
 
-    // The window comes first; the music's player is made once it has been painted.
+    // The window comes first; the music's player is made, and the analytics store opened, once it has
+    // been painted.
     QtAudioBackend::holdMediaPlayersUntilFirstFrame();
+    platform::FirstFrame::hold();
+    platform::restCursorBlinkWhenIdle();
     platform::installQuitOnSignals();
     platform::installWindowNotifications();
     QApplication::setQuitOnLastWindowClosed(false);

@@ -4,6 +4,7 @@
 
 #include "state/QXData.h"
 
+#include <QEvent>
 #include <QtMath>
 
 #include <cmath>
@@ -20,12 +21,21 @@ PageControl::PageControl(QWidget* parent)
 PageControl::~PageControl()
 {
     stopWatching();
+    if (watchedWindow_)
+        watchedWindow_->removeEventFilter(this);
+}
+
+void PageControl::setArray(const QList<Answer>& array)
+{
+    array_ = array;
+    wakeWatch();
 }
 
 void PageControl::setAnswer(qsizetype index, Answer answer)
 {
     if (index >= 0 && index < array_.size())
         array_[index] = answer;
+    wakeWatch();
 }
 
 void PageControl::setNumberOfTickMarks(int count)
@@ -44,6 +54,7 @@ void PageControl::setBlat()
         return;
     for (qint64 i = 0; i <= qint64(last); ++i)
         array_.append(Answer::notanswered);
+    wakeWatch();
 }
 
 PageControlSliderCell* PageControl::dotCell() const
@@ -76,7 +87,27 @@ void PageControl::showEvent(QShowEvent* event)
     CellSlider::showEvent(event);
     if (auto* cell = dotCell())
         cell->setIntValue(QXData::shared().numberQuestion);
+    QWidget* top = window();
+    if (top != watchedWindow_) {
+        if (watchedWindow_)
+            watchedWindow_->removeEventFilter(this);
+        watchedWindow_ = top;
+        top->installEventFilter(this);
+    }
     startWatching();
+}
+
+bool PageControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == watchedWindow_ && event->type() == QEvent::UpdateRequest)
+        wakeWatch();
+    return CellSlider::eventFilter(watched, event);
+}
+
+void PageControl::wakeWatch()
+{
+    if (isVisible())
+        startWatching();
 }
 
 void PageControl::hideEvent(QHideEvent* event)
@@ -87,6 +118,7 @@ void PageControl::hideEvent(QHideEvent* event)
 
 void PageControl::startWatching()
 {
+    quietChecks_ = 0;
     if (watchTimer_ != 0)
         return;
     watchTimer_ = timers_->schedule(
@@ -104,8 +136,12 @@ void PageControl::stopWatching()
 void PageControl::checkForChanges()
 {
     const qint64 question = QXData::shared().numberQuestion;
-    if (drawnOnce_ && question == drawnQuestion_ && array_ == drawnArray_)
+    if (drawnOnce_ && question == drawnQuestion_ && array_ == drawnArray_) {
+        if (++quietChecks_ >= kQuietChecksBeforeRest)
+            stopWatching();
         return;
+    }
+    quietChecks_ = 0;
     if (auto* cell = dotCell())
         cell->setIntValue(question);
     update();

@@ -6,6 +6,7 @@
 #include <platform/TimerService.h>
 
 #include <QList>
+#include <QPointer>
 
 namespace wm {
 
@@ -13,7 +14,10 @@ class PageControlSliderCell;
 
 // The question-dot row: one dot per question of the running test, drawn by its PageControlSliderCell.
 // While it is visible a light timer compares what was drawn last with `array` and the question on screen
-// and asks for a redraw only when they changed, so the test screen never has to.
+// and asks for a redraw only when they changed, so the test screen never has to. The watch rests after
+// three seconds without a change, and wakes at the next drawing pass of its window (a new question
+// always brings one), at a change of its own state and when it is shown again: a row at rest costs
+// nothing.
 class PageControl : public CellSlider {
     Q_OBJECT
     Q_PROPERTY(QList<Answer> array READ array WRITE setArray)
@@ -26,7 +30,7 @@ public:
     ~PageControl() override;
 
     [[nodiscard]] const QList<Answer>& array() const { return array_; }
-    void setArray(const QList<Answer>& array) { array_ = array; }
+    void setArray(const QList<Answer>& array);
     // Entry `index`; the test screen marks questions with it.
     void setAnswer(qsizetype index, Answer answer);
 
@@ -46,16 +50,19 @@ public:
     void setTimerService(platform::TimerService& timers);
     [[nodiscard]] bool isWatching() const { return watchTimer_ != 0; }
     static constexpr qint64 kWatchIntervalMs = 100;
+    static constexpr int kQuietChecksBeforeRest = 30;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void startWatching();
     void stopWatching();
     void checkForChanges();
+    void wakeWatch();
 
     QList<Answer> array_;
     double minValue_ = 0;
@@ -67,6 +74,8 @@ private:
     QList<Answer> drawnArray_;
     qint64 drawnQuestion_ = -1;
     bool drawnOnce_ = false;
+    int quietChecks_ = 0;
+    QPointer<QWidget> watchedWindow_;  // whose drawing passes wake the watch
 };
 
 }  // namespace wm

@@ -7,6 +7,8 @@
 #include "shell/WindowController.h"
 #include "state/DataCollection.h"
 
+#include <platform/FirstFrame.h>
+
 #include <QMenu>
 #include <QMenuBar>
 
@@ -42,8 +44,11 @@ void AppDelegate::applicationDidFinishLaunching()
     MusicSystem::SetParams(0.3f, 50);
     SoundSystem::SetParams(1.0f, 50);
     MusicSystem::Play();
-    ShellServices::current().startUsageReporter();
-    ShellServices::current().startAnalyticsSession();
+    // The reporter and the analytics session open their stores: the first frame does not wait for them.
+    platform::FirstFrame::after([] {
+        ShellServices::current().startUsageReporter();
+        ShellServices::current().startAnalyticsSession();
+    });
 }
 
 void AppDelegate::applicationWillTerminate()

@@ -37,13 +37,44 @@
 #include <QPalette>
 
 #include <array>
+#include <future>
 #include <tuple>
 
 namespace wm {
 
+namespace {
+
+// The splash screen's picture, decoded on a worker thread while the window loads: decoding it took
+// about a fifth of the time to the first frame, and the splash screen shows half a minute later at the
+// earliest. The window controller hands it to Brevalo in its place in loadBanner.
+std::future<QImage>& splashPicture()
+{
+    static std::future<QImage> picture;
+    return picture;
+}
+
+QString splashPicturePath()
+{
+    return platform::Bundle::main().pathForImage(QStringLiteral("splashshit"));
+}
+
+void startDecodingSplashPicture()
+{
+    if (!splashPicture().valid())
+        splashPicture() = std::async(std::launch::async, [path = splashPicturePath()] { return QImage(path); });
+}
+
+QImage takeSplashPicture()
+{
+    return splashPicture().valid() ? splashPicture().get() : QImage(splashPicturePath());
+}
+
+}  // namespace
+
 WindowController::WindowController(AppDelegate* delegate, Storyboard& storyboard)
     : appDelegate(delegate), storyboard_(storyboard)
 {
+    startDecodingSplashPicture();
     window_.reset(storyboard_.instantiateWindow(*this));
     // Closing the window hides it and the program goes on; the delegate pauses the music inside the
     // close, before the application resigns active when its last window has gone.
@@ -243,7 +274,7 @@ void WindowController::loadBanner()
     promo.setDefaultVideoName(QStringLiteral("Farrowlight 2 bannershit.mp4"),
                               bundle.infoValue(QStringLiteral("WordmerePromoVideoAppID")).toString());
     promo.addSplashScreenToWindow(window);
-    promo.setSplashScreenBackgroundImage(QImage(bundle.pathForImage(QStringLiteral("splashshit"))));
+    promo.setSplashScreenBackgroundImage(takeSplashPicture());
     promo.setSplashScreenHiddenBackgroundImageBeforeVideo(true);
     promo.setSplashScreenHiddenIconAfterVideo(true);
     promo.setSplashScreenBackgroundColor(QColor(50, 49, 56));

@@ -2,7 +2,8 @@
 // launching, show) against a bare 1000 × 700 QMainWindow, each timed from its first constructor to the
 // window's first paint, median of 10. Runs on the offscreen platform unless QT_QPA_PLATFORM says
 // otherwise, with settings in a temporary folder, and sets up the application as main() does (media
-// players wait for the first frame). Run: build/bin/bench_shell_launch
+// players and the work held for the first frame wait for it; each start holds that work anew, and what
+// it held runs, untimed, before the next start). Run: build/bin/bench_shell_launch
 #include "audio/QtAudioBackend.h"
 #include "shell/AppDelegate.h"
 #include "shell/Launch.h"
@@ -10,6 +11,7 @@
 #include "shell/Storyboard.h"
 #include "shell/WindowController.h"
 
+#include <platform/FirstFrame.h>
 #include <platform/WindowNotifications.h>
 
 #include <benchmark/benchmark.h>
@@ -57,7 +59,12 @@ double timeToFirstPaint(const std::function<QWidget*()>& start)
     QWidget* window = start();
     window->installEventFilter(&watcher);
     loop.exec();
-    return double(clock.nsecsElapsed()) / 1e9;
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    // What waited for the first frame runs now, outside the time.
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+    return seconds;
 }
 
 void BM_ProgramStartToFirstFrame(benchmark::State& state)
@@ -66,6 +73,7 @@ void BM_ProgramStartToFirstFrame(benchmark::State& state)
         std::unique_ptr<AppDelegate> delegate;
         std::unique_ptr<WindowController> controller;
         state.SetIterationTime(timeToFirstPaint([&] {
+            platform::FirstFrame::hold();
             delegate = std::make_unique<AppDelegate>();
             controller = std::make_unique<WindowController>(delegate.get(), Storyboard::main());
             launchApplication(*delegate, *controller);

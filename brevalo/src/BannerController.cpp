@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QPainter>
 
@@ -50,6 +51,7 @@ BannerController::BannerController(QWidget* window)
 
 BannerController::~BannerController()
 {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
     timers_.cancel(bannerSwapTimer_);
     if (host_)
         host_->removeEventFilter(this);
@@ -80,6 +82,24 @@ void BannerController::setWindow(QWidget* window)
     setBannerConstraints();
     view->show();
     view->raise();
+
+    auto& center = platform::NotificationCenter::defaultCenter();
+    for (const char* name : {ZAVsplashScreenDidShow, ZAVsplashScreenDidClose})
+        center.addObserver(this, QString::fromLatin1(name), [this](const platform::Notification&) { updateCovered(); });
+}
+
+// The banner is covered while a visible sibling laid above it (the splash screen) spans its whole place.
+void BannerController::updateCovered()
+{
+    if (!view_ || !host_)
+        return;
+    bool covered = false;
+    const QObjectList& siblings = host_->children();
+    for (qsizetype i = siblings.indexOf(view_.data()) + 1; i > 0 && i < siblings.size() && !covered; ++i) {
+        auto* sibling = qobject_cast<QWidget*>(siblings.at(i));
+        covered = sibling && sibling->isVisible() && sibling->geometry().contains(view_->geometry());
+    }
+    bannerImage_->setCovered(covered);
 }
 
 void BannerController::viewDidLoad()
@@ -175,10 +195,13 @@ void BannerController::swapBanners()
 
     bannerInfo_ = downloader_ ? downloader_->bannerInfo() : QVariantMap();
     const QUrl file = downloader_ ? downloader_->bannerURL() : QUrl();
+    const bool noFile = !file.isValid() || file.path().contains(QStringLiteral("/(null)"));
+    const bool houseBannerOnShow = !showingCatalogueBanner_ && bannerImage_->hasPicture();
     // A picture the banner refuses to draw (far too large, too many frames) counts as a failed download.
-    const bool catalogueShown =
-        file.isValid() && !file.path().contains(QStringLiteral("/(null)")) && setBannerGifImageWithURL(file);
-    if (!catalogueShown) {
+    const bool catalogueShown = !noFile && setBannerGifImageWithURL(file);
+    if (!catalogueShown && houseBannerOnShow && catalogueAnswered()) {
+        // The catalogue has answered and has no banner ready: the house banner stays (and rests).
+    } else if (!catalogueShown) {
         const QStringList names = HouseBanners::standardBanners();
         const std::vector<QUrl> links = HouseBanners::urlForStandardBanners();
         const int i = int(random_() % quint32(names.size()));
@@ -206,7 +229,7 @@ void BannerController::setBannerGifImageWithName(const QString& name)
     const QString picture = HouseBanners::bannerFromName(name);
     // The house pictures are the library's own, whatever height the host gives the banner.
     bannerImage_->setLargestDrawnSize({});
-    const bool shown = !picture.isEmpty() && bannerImage_->setPictureFile(picture);
+    const bool shown = !picture.isEmpty() && (showsPicture(picture) || showPicture(picture));
     if (!shown)
         bannerImage_->clearPicture();
     view_->setVisible(shown);
@@ -216,7 +239,8 @@ void BannerController::setBannerGifImageWithName(const QString& name)
 bool BannerController::setBannerGifImageWithURL(const QUrl& file)
 {
     bannerImage_->setLargestDrawnSize(largestDrawnSize());
-    if (!bannerImage_->setPictureFile(file.toLocalFile()))
+    const QString path = file.toLocalFile();
+    if (!showsPicture(path) && !showPicture(path))
         return false;
     const QVariantMap current = downloader_ ? downloader_->bannerInfo() : QVariantMap();
     const QString name = Catalogue::text(current, kMainNameKey);
@@ -230,6 +254,30 @@ QSize BannerController::largestDrawnSize() const
 {
     const QWidget* superview = view_ ? view_->parentWidget() : nullptr;
     return {superview ? superview->width() : 0, std::max(1, int(std::lround(height_)))};
+}
+
+// Whether a catalogue (or the ad cache's copy of one) is at hand.
+bool BannerController::catalogueAnswered() const
+{
+    const std::optional<QVariantMap> catalogue = downloader_ ? downloader_->replyJSON() : std::nullopt;
+    return catalogue && !catalogue->isEmpty();
+}
+
+// Whether the picture on show comes from the file at `path`, unchanged since it was read.
+bool BannerController::showsPicture(const QString& path) const
+{
+    if (!bannerImage_->hasPicture() || bannerImage_->picturePath() != path)
+        return false;
+    const QFileInfo info(path);
+    return info.size() == shownSize_ && info.lastModified() == shownModified_;
+}
+
+bool BannerController::showPicture(const QString& path)
+{
+    const QFileInfo info(path);
+    shownSize_ = info.size();
+    shownModified_ = info.lastModified();
+    return bannerImage_->setPictureFile(path);
 }
 
 void BannerController::goToBannerURL()

@@ -5,6 +5,7 @@
 
 #include <platform/TimerService.h>
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -23,6 +24,9 @@ class BannerImageView;
 // One promotional banner at the bottom centre of a window: the catalogue's banners as they finish
 // downloading, Brevalo's own house banners otherwise, swapped on a timer. A click reports it, opens the
 // banner's store page and tells the host through ZAVclickForBanner. Main thread only.
+// A rotation that brings the picture already on show leaves it as it is (it goes on or stays at rest),
+// and once a catalogue has answered, a house banner on show stays until a catalogue banner is ready, so
+// that a banner that has played comes to rest. While a splash screen covers it, the banner draws nothing.
 class BannerController : public QObject, public BannerControlling {
     Q_OBJECT
 public:
@@ -73,6 +77,10 @@ private:
     bool setBannerGifImageWithURL(const QUrl& file);
     // The banner's height and the most width it may take.
     [[nodiscard]] QSize largestDrawnSize() const;
+    [[nodiscard]] bool catalogueAnswered() const;
+    [[nodiscard]] bool showsPicture(const QString& path) const;
+    bool showPicture(const QString& path);
+    void updateCovered();
 
     QPointer<QWidget> window_;
     QPointer<QWidget> host_;
@@ -95,6 +103,8 @@ private:
     QUrl currentURL_;
     int lastInterval_ = 0;
     bool constraintsSet_ = false;
+    qint64 shownSize_ = -1;  // the file on show as it was when it was read
+    QDateTime shownModified_;
 };
 
 }  // namespace brevalo

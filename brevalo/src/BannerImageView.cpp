@@ -5,7 +5,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 
 #include <algorithm>
 #include <cstring>
@@ -66,6 +65,8 @@ BannerImageView::BannerImageView(QWidget* parent) : QWidget(parent), timers_(Ser
 BannerImageView::~BannerImageView()
 {
     stopTimer();
+    if (watchedWindow_)
+        watchedWindow_->removeEventFilter(this);
 }
 
 double BannerImageView::cornerRadius(double height)
@@ -141,6 +142,30 @@ std::unique_ptr<QImageReader> BannerImageView::openReader() const
     if (!size().isEmpty())
         reader->setScaledSize(size());
     return reader;
+}
+
+bool BannerImageView::isResting() const
+{
+    return reader_ && loopsLeft_ == 0 && frameCount_ > 0 && current_ == frameCount_ - 1;
+}
+
+void BannerImageView::setCovered(bool covered)
+{
+    if (covered_ == covered)
+        return;
+    covered_ = covered;
+    if (covered) {
+        stopTimer();
+    } else {
+        update();
+        scheduleNext();
+    }
+}
+
+// Shown, not covered, and its window not minimised.
+bool BannerImageView::canBeSeen() const
+{
+    return isVisible() && !covered_ && !(window()->windowState() & Qt::WindowMinimized);
 }
 
 void BannerImageView::restartReader()
@@ -230,8 +255,10 @@ void BannerImageView::advance()
     int next = current_ + 1;
     const Frame* frame = frameAt(next);
     if (!frame) {
-        if (loopsLeft_ == 0 || frameCount_ <= 1)
-            return;  // the last loop ended on its last frame
+        if (loopsLeft_ == 0 || frameCount_ <= 1) {
+            rest();  // the last loop ended on its last frame
+            return;
+        }
         if (loopsLeft_ > 0)
             --loopsLeft_;
         next = 0;
@@ -255,9 +282,17 @@ void BannerImageView::advance()
     scheduleNext();
 }
 
+// At the end of the last loop only the frame on show is needed; the others are read again should the
+// picture have to be drawn anew (a resize).
+void BannerImageView::rest()
+{
+    if (!streaming_)
+        frames_.clear();
+}
+
 void BannerImageView::scheduleNext()
 {
-    if (timer_ || !animates_ || !reader_ || !isVisible() || frameCount_ == 1)
+    if (timer_ || !animates_ || !reader_ || frameCount_ == 1 || isResting() || !canBeSeen())
         return;
     const Frame* frame = frameAt(current_);
     if (!frame)
@@ -290,13 +325,15 @@ void BannerImageView::dropFrames()
 
 void BannerImageView::paintEvent(QPaintEvent* event)
 {
-    if (!reader_)
+    if (!reader_ || covered_)
         return;
     if (shown_.isNull()) {
         const Frame* frame = frameAt(current_);
         if (!frame)
             return;
         shown_ = frame->image;
+        if (isResting())
+            rest();
     }
     QPainter painter(this);
     painter.drawImage(event->rect(), shown_, event->rect());
@@ -314,6 +351,7 @@ void BannerImageView::resizeEvent(QResizeEvent* event)
 void BannerImageView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    watchWindow();
     scheduleNext();
 }
 
@@ -321,6 +359,28 @@ void BannerImageView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     stopTimer();
+}
+
+void BannerImageView::watchWindow()
+{
+    QWidget* top = window();
+    if (top == watchedWindow_)
+        return;
+    if (watchedWindow_)
+        watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = top;
+    top->installEventFilter(this);
+}
+
+bool BannerImageView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange) {
+        if (canBeSeen())
+            scheduleNext();
+        else
+            stopTimer();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace brevalo

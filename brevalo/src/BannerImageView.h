@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
@@ -17,7 +18,10 @@ namespace brevalo {
 // The banner's picture: an animated GIF drawn into the whole view with slightly rounded corners.
 // The file is read lazily, frame by frame, as the animation reaches each frame. Each frame is kept once
 // drawn at the view's size (up to a memory budget), so a running animation only copies finished frames,
-// and only the part that differs from the frame before is repainted.
+// and only the part that differs from the frame before is repainted. The picture plays as often as its
+// loop count says and then rests on its last frame, keeping only that one. While the view is hidden,
+// covered or in a minimised window it waits for no frame and draws nothing; it goes on from where it
+// stopped once it can be seen again.
 class BannerImageView : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +50,11 @@ public:
     [[nodiscard]] bool animates() const { return animates_; }
     // The frame on show (0 before the first).
     [[nodiscard]] int currentFrameNumber() const { return current_; }
+    // Whether the picture has played all its loops and rests on its last frame.
+    [[nodiscard]] bool isResting() const;
+    // Something opaque lies over the whole view (the splash screen): it neither animates nor draws.
+    void setCovered(bool covered);
+    [[nodiscard]] bool isCovered() const { return covered_; }
 
     [[nodiscard]] static double cornerRadius(double height);
     // The most memory the drawn frames of one picture may take; a larger animation is drawn from the file
@@ -57,6 +66,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Frame {
@@ -76,6 +86,9 @@ private:
     void scheduleNext();
     void stopTimer();
     void dropFrames();
+    void rest();
+    [[nodiscard]] bool canBeSeen() const;
+    void watchWindow();
 
     platform::TimerService& timers_;
     platform::TimerService::TimerId timer_ = 0;
@@ -93,6 +106,8 @@ private:
     QString path_;
     bool animates_ = true;
     QSize largestDrawnSize_;
+    bool covered_ = false;
+    QPointer<QWidget> watchedWindow_;  // the window whose minimising stops the frames
 };
 
 }  // namespace brevalo

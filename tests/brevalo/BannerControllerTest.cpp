@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QImageReader>
+#include <QJsonDocument>
 #include <QMainWindow>
 #include <QPaintEvent>
 #include <QSignalSpy>
@@ -308,7 +309,7 @@ TEST(BannerImage, FramesFollowTheirDelaysLoopAndRepaintOnlyWhatChanged)
     PictureView p;
     const QString path = brevalo::HouseBanners::bannerFromName(QStringLiteral("bannerHarrowin"));
     const QList<int> delays = frameDelays(path);
-    ASSERT_EQ(delays.size(), 48);
+    ASSERT_EQ(delays.size(), 24);
     ASSERT_TRUE(p.view->setPictureFile(path));
     p.settle();
     EXPECT_EQ(p.view->currentFrameNumber(), 0);
@@ -316,10 +317,10 @@ TEST(BannerImage, FramesFollowTheirDelaysLoopAndRepaintOnlyWhatChanged)
     EXPECT_EQ(p.view->currentFrameNumber(), 0);
     p.clock.advance(1);
     EXPECT_EQ(p.view->currentFrameNumber(), 1);
-    for (int i = 1; i < 47; ++i)
+    for (int i = 1; i < 23; ++i)
         p.clock.advance(delays[i]);
-    EXPECT_EQ(p.view->currentFrameNumber(), 47);
-    p.clock.advance(delays[47]);
+    EXPECT_EQ(p.view->currentFrameNumber(), 23);
+    p.clock.advance(delays[23]);
     EXPECT_EQ(p.view->currentFrameNumber(), 0) << "the last frame is followed by the first";
 
     // Second time round every frame is kept: each repaint covers only the part that changed.
@@ -334,7 +335,7 @@ TEST(BannerImage, FramesFollowTheirDelaysLoopAndRepaintOnlyWhatChanged)
     qint64 painted = 0;
     for (const QRect& r : p.paints)
         painted += qint64(r.width()) * r.height();
-    EXPECT_LT(painted, qint64(48) * 600 * 100) << "whole frames were repainted";
+    EXPECT_LT(painted, qint64(24) * 600 * 100) << "whole frames were repainted";
 }
 
 TEST(BannerImage, AStillPictureOrAHiddenViewWaitsForNoFrame)
@@ -362,4 +363,211 @@ TEST(BannerImage, AStillPictureOrAHiddenViewWaitsForNoFrame)
     EXPECT_EQ(p.clock.pendingCount(), 1);
     p.clock.advance(frameDelays(p.view->picturePath()).value(0));
     EXPECT_EQ(p.view->currentFrameNumber(), 1);
+}
+
+namespace {
+
+// A copy of a house banner in `dir` with the loop count of its NETSCAPE block set to `loops` (0: for ever),
+// or with the block taken out when `loops` is negative (the picture is then shown once).
+QString houseBannerWithLoopCount(const QTemporaryDir& dir, int loops)
+{
+    QFile source(brevalo::HouseBanners::bannerFromName(QStringLiteral("bannerHarrowin")));
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = source.readAll();
+    const qsizetype at = bytes.indexOf("NETSCAPE2.0");
+    if (at < 3)
+        return {};
+    if (loops < 0) {
+        bytes.remove(at - 3, 19);  // 21 FF 0B "NETSCAPE2.0" 03 01 lo hi 00
+    } else {
+        bytes[at + 13] = char(loops & 0xff);
+        bytes[at + 14] = char(loops >> 8);
+    }
+    const QString path = dir.filePath(QStringLiteral("loops%1.gif").arg(loops));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+}  // namespace
+
+TEST(BannerImage, APicturePlaysAsOftenAsItsLoopCountSaysThenRestsOnItsLastFrame)
+{
+    struct Row {
+        const char* name;
+        int loopCount;  // as written in the file; -1: no loop count at all
+        int plays;      // 0: for ever
+    };
+    const std::vector<Row> rows = {
+        {"the house banners' own count, 2", 2, 3},
+        {"a count of 1", 1, 2},
+        {"no count: shown once", -1, 1},
+        {"a count of 0: for ever", 0, 0},
+    };
+    QTemporaryDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PictureView p;
+        const QString path = houseBannerWithLoopCount(dir, row.loopCount);
+        ASSERT_FALSE(path.isEmpty());
+        const QList<int> delays = frameDelays(path);
+        ASSERT_EQ(delays.size(), 24);
+        qint64 pass = 0;
+        for (int delay : delays)
+            pass += delay;
+        ASSERT_TRUE(p.view->setPictureFile(path));
+        p.settle();
+        const int plays = row.plays == 0 ? 5 : row.plays;
+        // Up to the moment before the last frame of the last play.
+        p.clock.advance(plays * pass - delays.last() - 1);
+        EXPECT_EQ(p.view->currentFrameNumber(), 22);
+        EXPECT_FALSE(p.view->isResting());
+        EXPECT_EQ(p.clock.pendingCount(), 1);
+        p.clock.advance(1);
+        EXPECT_EQ(p.view->currentFrameNumber(), 23);
+        if (row.plays == 0) {
+            EXPECT_EQ(p.clock.pendingCount(), 1);
+            p.clock.advance(delays.last());
+            EXPECT_EQ(p.view->currentFrameNumber(), 0) << "a picture that loops for ever goes on";
+            EXPECT_EQ(p.clock.pendingCount(), 1);
+            continue;
+        }
+        p.clock.advance(delays.last());
+        EXPECT_TRUE(p.view->isResting());
+        EXPECT_EQ(p.view->currentFrameNumber(), 23) << "it rests on its last frame";
+        EXPECT_EQ(p.clock.pendingCount(), 0) << "no timer waits at rest";
+        p.settle();
+        p.paints.clear();
+        p.clock.advance(60'000);
+        p.settle();
+        EXPECT_TRUE(p.paints.isEmpty()) << "nothing repaints at rest";
+
+        // Hidden and shown again, or resized: still at rest, on the last frame.
+        p.view->hide();
+        p.view->show();
+        p.view->resize(300, 50);
+        p.settle();
+        EXPECT_EQ(p.clock.pendingCount(), 0);
+        EXPECT_EQ(p.view->currentFrameNumber(), 23);
+        const QImage drawn = p.view->grab().toImage();
+        QImageReader reader(path);
+        QImage last;
+        for (int i = 0; i < 24; ++i)
+            last = reader.read();
+        const QColor expected = last.scaled(300, 50).pixelColor(150, 25);
+        const QColor shown = drawn.pixelColor(150, 25);
+        EXPECT_LE(std::abs(shown.red() - expected.red()) + std::abs(shown.blue() - expected.blue()), 30)
+            << "the last frame is drawn at the new size";
+    }
+}
+
+TEST(BannerImage, AViewThatCannotBeSeenWaitsForNoFrameDrawsNothingAndGoesOnWhereItStopped)
+{
+    struct Row {
+        const char* name;
+        std::function<void(QWidget& window, brevalo::BannerImageView& view)> conceal;
+        std::function<void(QWidget& window, brevalo::BannerImageView& view)> reveal;
+    };
+    const std::vector<Row> rows = {
+        {"hidden", [](QWidget&, brevalo::BannerImageView& v) { v.hide(); },
+         [](QWidget&, brevalo::BannerImageView& v) { v.show(); }},
+        {"covered", [](QWidget&, brevalo::BannerImageView& v) { v.setCovered(true); },
+         [](QWidget&, brevalo::BannerImageView& v) { v.setCovered(false); }},
+        {"in a minimised window", [](QWidget& w, brevalo::BannerImageView&) { w.showMinimized(); },
+         [](QWidget& w, brevalo::BannerImageView&) { w.showNormal(); }},
+    };
+    const QString path = brevalo::HouseBanners::bannerFromName(QStringLiteral("bannerSkelvan"));
+    const QList<int> delays = frameDelays(path);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::VirtualTimerService clock;
+        brevalo::Services::current().timers = &clock;
+        QWidget window;
+        window.resize(600, 100);
+        auto* view = new brevalo::BannerImageView(&window);
+        view->resize(600, 100);
+        QList<QRect> paints;
+        struct PaintCounter : QObject {
+            QList<QRect>* paints = nullptr;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    paints->append(static_cast<QPaintEvent*>(event)->rect());
+                return false;
+            }
+        } counter;
+        counter.paints = &paints;
+        view->installEventFilter(&counter);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(view->setPictureFile(path));
+        clock.advance(delays[0]);
+        ASSERT_EQ(view->currentFrameNumber(), 1);
+
+        row.conceal(window, *view);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(clock.pendingCount(), 0) << "no frame waits";
+        paints.clear();
+        clock.advance(10'000);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->currentFrameNumber(), 1);
+        EXPECT_TRUE(paints.isEmpty()) << "nothing repaints";
+        if (view->isCovered()) {
+            const QImage drawn = view->grab().toImage();
+            EXPECT_EQ(drawn.pixelColor(300, 50).alpha(), 0) << "a covered view draws nothing";
+        }
+        // A new picture does not start the frames either.
+        ASSERT_TRUE(view->setPictureFile(path));
+        clock.advance(delays[0]);
+        EXPECT_EQ(view->currentFrameNumber(), 0);
+        EXPECT_EQ(clock.pendingCount(), 0);
+
+        row.reveal(window, *view);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(clock.pendingCount(), 1) << "the frames go on";
+        clock.advance(delays[0]);
+        EXPECT_EQ(view->currentFrameNumber(), 1);
+        if (!view->isCovered()) {
+            const QImage drawn = view->grab().toImage();
+            EXPECT_EQ(drawn.pixelColor(300, 50).alpha(), 255) << "drawn again";
+        }
+    }
+}
+
+TEST(Banner, ARotationToThePictureOnShowLeavesItAsItIs)
+{
+    CatalogueWorld world;
+    BannerWorld banner(clientWithBannerReady(world, 0, 0));  // the first banner, "r" 30, again and again
+    banner.install();
+    auto* image = banner.banner->view()->findChild<brevalo::BannerImageView*>("bannerImage");
+    ASSERT_EQ(banner.picture(), world.cacheDir.filePath("banner_a.gif"));
+    banner.clock.advance(29'000);
+    ASSERT_TRUE(image->isResting()) << "three plays of 3 s";
+    world.randoms = {0};
+    banner.clock.advance(1'000);
+    ASSERT_TRUE(adstest::spinUntil([&] { return world.countRequests("/imp/a") == 2; })) << "the rotation ran";
+    EXPECT_TRUE(image->isResting()) << "the same picture stays at rest";
+    EXPECT_EQ(image->currentFrameNumber(), 23);
+}
+
+TEST(Banner, OnceTheCatalogueHasAnsweredWithoutBannersTheHouseBannerStays)
+{
+    CatalogueWorld world;
+    QVariantMap catalogue = world.catalogue();
+    catalogue.insert("banners", QVariantList());
+    world.catalogueReply = Reply::ok(QJsonDocument::fromVariant(catalogue).toJson());
+    auto client = std::make_shared<AdsDownloader>(world.environment());
+    QSignalSpy finished(client.get(), &AdsDownloader::catalogueFinished);
+    ASSERT_TRUE(adstest::spinUntil([&] { return finished.size() == 1; }));
+    BannerWorld banner(client);
+    banner.install({2, 4});
+    EXPECT_EQ(banner.banner->selectBanner(), QStringLiteral("bannerSkelvan"));
+    auto* image = banner.banner->view()->findChild<brevalo::BannerImageView*>("bannerImage");
+    banner.clock.advance(15'000);
+    EXPECT_EQ(banner.banner->selectBanner(), QStringLiteral("bannerSkelvan")) << "no other house banner";
+    EXPECT_EQ(banner.banner->currentURL(), brevalo::HouseBanners::urlForStandardBanners()[2]);
+    EXPECT_TRUE(image->isResting());
+    EXPECT_EQ(banner.banner->lastIntervalSeconds(), 15) << "the rotation goes on, for a banner to come";
 }

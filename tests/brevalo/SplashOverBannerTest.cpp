@@ -1,6 +1,7 @@
 // The bottom banner and the splash screen share one host window: while a show is on, the splash covers
 // everything below the top inset, the banner included, whatever the banner does meanwhile.
 #include "AdsDownloader.h"
+#include "BannerImageView.h"
 #include "support/CatalogueWorld.h"
 #include "support/FakeVideoPlayer.h"
 
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QMainWindow>
+#include <QTest>
 
 using namespace brevalo;
 
@@ -69,4 +72,17 @@ TEST(SplashOverBanner, TheSplashCoversTheBannerForTheWholeShow)
     QCoreApplication::postEvent(host.centralWidget(), new QEvent(QEvent::LayoutRequest));
     QCoreApplication::processEvents();
     EXPECT_TRUE(splashCoversBanner(host)) << "after a layout pass of the host";
+
+    // Covered, the banner's picture draws nothing and waits for no frame; once the learner has closed
+    // the splash screen it shows again.
+    auto* picture = host.findChild<BannerImageView*>(QStringLiteral("bannerImage"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isCovered());
+    auto* close = host.findChild<QAbstractButton*>(QStringLiteral("closeButton"));
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->isVisible()) << "the close button comes at 10 s";
+    QTest::mouseClick(close, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(Brevalo::isShowSplashScreen());
+    EXPECT_FALSE(picture->isCovered());
 }

@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
+#include <QWidget>
 
 #include <cmath>
 #include <limits>
@@ -274,4 +276,50 @@ TEST(PageControl, ARepaintBeforeTheCheckDoesNotHideTheNewQuestionOnScreen)
     const QPoint third = dots[2].rect.center().toPoint();
     EXPECT_PIXEL(image, first.x(), first.y(), open);
     EXPECT_PIXEL(image, third.x(), third.y(), current);
+}
+
+TEST(PageControl, TheWatchRestsAfterThreeQuietSecondsAndWakesAtTheNextDrawingPassOrChange)
+{
+    platform::VirtualTimerService timers;
+    const QColor open(200, 40, 40), current(40, 200, 40);
+    QXData::shared().numberQuestion = 0;
+    QWidget window;
+    window.resize(300, 60);
+    auto* control = new PageControl(&window);
+    control->setTimerService(timers);
+    control->setGeometry(0, 0, 200, 20);
+    control->setNumberOfTickMarks(4);
+    control->setMaxValue(3);
+    control->setBlat();
+    control->dotCell()->setDefaultColor(open);
+    control->dotCell()->setSelectedColor(current);
+    auto* other = new QWidget(&window);
+    other->setGeometry(0, 30, 100, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+
+    timers.advance((PageControl::kQuietChecksBeforeRest - 1) * PageControl::kWatchIntervalMs);
+    EXPECT_TRUE(control->isWatching());
+    timers.advance(PageControl::kWatchIntervalMs);
+    EXPECT_FALSE(control->isWatching()) << "three seconds without a change";
+    EXPECT_EQ(timers.pendingCount(), 0);
+
+    // A new question and a drawing pass of the window (another widget changed): the row catches up.
+    QXData::shared().numberQuestion = 2;
+    other->update();
+    settle();
+    EXPECT_TRUE(control->isWatching());
+    timers.advance(PageControl::kWatchIntervalMs);
+    settle();
+    EXPECT_EQ(control->dotCell()->intValue(), 2);
+    const auto dots = control->dotCell()->layoutDots(4, QSizeF(control->size()));
+    const QPoint third = dots[2].rect.center().toPoint();
+    EXPECT_PIXEL(pixels::grab(*control), third.x(), third.y(), current);
+
+    // At rest again, a change of the row's own state wakes it.
+    timers.advance(PageControl::kQuietChecksBeforeRest * PageControl::kWatchIntervalMs);
+    ASSERT_FALSE(control->isWatching());
+    control->setAnswer(2, Answer::answered);
+    EXPECT_TRUE(control->isWatching());
 }

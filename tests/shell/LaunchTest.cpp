@@ -12,6 +12,7 @@
 #include "shell/WindowController.h"
 #include "state/DataCollection.h"
 
+#include <platform/FirstFrame.h>
 #include <platform/NotificationCenter.h>
 #include <platform/WindowNotifications.h>
 
@@ -249,3 +250,25 @@ TEST(WindowFrame, WithoutStripOrTitlebarViewNoHeaderAndTheLoadGoesOn)
 }
 
 }  // namespace
+
+TEST(Launch, HeldForTheFirstFrameTheReporterAndTheAnalyticsSessionStartInTheirOrderOnceTheWindowHasPainted)
+{
+    auto backend = LoggingAudioBackend::install();
+    FakeServices::install();
+    platform::FirstFrame::hold();
+    AppDelegate delegate;
+    RecordingStoryboard storyboard;
+    WindowController controller(&delegate, storyboard);
+    ShowLogger showLogger;
+    controller.window()->installEventFilter(&showLogger);
+    eventLog().clear();
+
+    launchApplication(delegate, controller);
+    EXPECT_EQ(eventLog(), (QStringList{"startScene heard", "play main.wav", "window shown"}))
+        << "nothing of the analytics before the first frame";
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return eventLog().contains("analytics session started"); }, 2000));
+    EXPECT_EQ(eventLog(), (QStringList{"startScene heard", "play main.wav", "window shown", "usage reporter started",
+                                       "analytics session started"}));
+}

@@ -1,7 +1,8 @@
 // A promo catalogue on 127.0.0.1 for the program under Xvfb: one banner with the picture in BANNER_FILE, one
 // video entry, store-name look-ups, and beacons. Prints its port on the first line of its output, then
 // writes each request's target to LOG_FILE as it arrives; it runs until it is stopped. With FAULT
-// "catalogue-500" every catalogue request gets status 500; with "gif-video" the video is the banner's GIF.
+// "catalogue-500" every catalogue request gets status 500; with "gif-video" the video is the banner's GIF;
+// with "--no-banners" the catalogue lists no banner, so that the house banners show.
 // usage: promo_catalogue BANNER_FILE LOG_FILE [FAULT]
 #include "LoopbackHttpServer.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char* argv[])
         return 2;
     QMutex logMutex;
     const QByteArray fault = argc > 3 ? QByteArray(argv[3]) : QByteArray();
+    const bool noBanners = fault == "--no-banners";
 
     LoopbackHttpServer server;
     const auto at = [&server](const char* path) { return server.url(QString::fromLatin1(path)).toString(); };
@@ -42,9 +44,10 @@ int main(int argc, char* argv[])
                                  {"imp_stat", at("/imp/video")},
                                  {"click_stat", at("/click/video")},
                                  {"videos", QVariantList{QVariantMap{{"video_url", at("/media/clip.mp4")}}}}};
-    const QByteArray catalogue = QJsonDocument::fromVariant(QVariantMap{{"banners", QVariantList{bannerEntry}},
-                                                                        {"video", QVariantList{videoEntry}}})
-                                     .toJson(QJsonDocument::Compact);
+    const QByteArray catalogue =
+        QJsonDocument::fromVariant(QVariantMap{{"banners", noBanners ? QVariantList() : QVariantList{bannerEntry}},
+                                               {"video", QVariantList{videoEntry}}})
+            .toJson(QJsonDocument::Compact);
 
     server.setHandler([&](const LoopbackHttpServer::Request& request) {
         {

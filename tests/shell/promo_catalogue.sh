@@ -1,11 +1,13 @@
 # Helpers for the Xvfb tests that run the program against a promo catalogue on the loopback interface.
 # Source it; start_promo_catalogue sets catalogue_pid and catalogue_port and exports promo_requests.
 
-# start_promo_catalogue SERVER_BINARY BANNER_GIF WORK_DIR [still|animated] [FAULT]
-# With "still", the server hands out the banner's first frame only (a GIF of one frame made with ffmpeg).
-# FAULT is handed to the server (promo_catalogue.cpp).
+# start_promo_catalogue SERVER_BINARY BANNER_GIF WORK_DIR [still|animated|none] [FAULT]
+# With "still" (the default), the server hands out the banner's first frame only (a GIF of one frame made
+# with ffmpeg); with "none" its catalogue lists no banner at all, so that the house banners show. FAULT is
+# handed to the server (promo_catalogue.cpp).
 start_promo_catalogue() {
   local server=$1 gif=$2 dir=$3 fault=${5:-}
+  [ "${4:-still}" = none ] && fault=--no-banners
   if [ "${4:-still}" = still ]; then
     ffmpeg -v error -y -i "$gif" -frames:v 1 "$dir/still-banner.gif" || return 1
     gif=$dir/still-banner.gif

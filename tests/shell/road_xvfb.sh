@@ -6,17 +6,24 @@
 #           for the percentage obtained; then a bundle whose class 1 the script answers right: Ctrl+N at
 #           100 % starts class 2; kill -9 after the results and a relaunch keep class 1's result.
 #   race:   MENU pressed within a second of the last answer leaves the mode menu with its toolbar.
-#   screens: each screen at rest (a still catalogue banner) under 1 % CPU over 10 s.
+#   screens: each screen at rest (a still catalogue banner): at most 2 CPU ticks in 10 s.
+#   house:  the catalogue lists no banner, so a house banner shows: once it has played its three loops,
+#           the welcome scene at rest, at most 2 CPU ticks in 10 s.
+# The rest checks allow 2 ticks where a quiet machine shows 0 or 1: the analytics session's 5-second
+# refresh and the banner's rotation (a beacon every 30 s) may each cost a tick on a loaded machine.
+# WORDMERE_REST_SETTLE (seconds, 2 unless set) is the wait between a screen showing and its measure.
 # Each step waits for the screen the next one needs (tests/support/xvfb-wait.sh).
 # With WORDMERE_SHOTS set to a folder, a PNG of each screen is saved there.
-# usage: road_xvfb.sh road|race|screens WORDMERE_BINARY WINDOW_PIXELS_BINARY PROMO_CATALOGUE_BINARY BANNER_GIF
+# usage: road_xvfb.sh road|race|screens|house WORDMERE_BINARY WINDOW_PIXELS_BINARY PROMO_CATALOGUE_BINARY BANNER_GIF
 set -euo pipefail
 export mode=$1 bin=$2 pixels=$3 here=$(cd "$(dirname "$0")" && pwd)
 export work=$(mktemp -d)
 catalogue_pid=
 trap '[ -n "$catalogue_pid" ] && kill "$catalogue_pid" 2>/dev/null; rm -rf "$work"' EXIT
 source "$here/promo_catalogue.sh"
-start_promo_catalogue "$4" "$5" "$work"
+banners=still
+[ "$mode" = house ] && banners=none
+start_promo_catalogue "$4" "$5" "$work" "$banners"
 enter_program_world
 
 # A copy of the program whose bundle has a class 1 of Easy the script answers right (every choice of a
@@ -42,11 +49,12 @@ make_known_bundle() {
   echo "$root/bin/wordmere"
 }
 export known_bin=
-[ "$mode" = race ] || [ "$mode" = road ] || [ "$mode" = screens ] || { echo "unknown mode $mode" >&2; exit 2; }
+case "$mode" in road | race | screens | house) ;; *) echo "unknown mode $mode" >&2; exit 2 ;; esac
 known_bin=$(make_known_bundle)
 case "$mode" in
-screens) write_promo_settings "$settings" ;;
+screens | house) write_promo_settings "$settings" ;;
 esac
+export settle=${WORDMERE_REST_SETTLE:-2}
 
 cat >"$work/inner.sh" <<'INNER'
 #!/usr/bin/env bash
@@ -73,6 +81,17 @@ shot() {  # name
   mkdir -p "$WORDMERE_SHOTS"; "$pixels" "$wid" --png "$WORDMERE_SHOTS/$mode-$1.png" || fail "no screenshot $1"
 }
 hotkeys() { grep -c "Сlicked hotkey" "$events" 2>/dev/null || echo 0; }
+# rest NAME: after `settle` seconds (the screen's own animations, the progress bar's fill the longest at
+# about a second, have ended by then), the program's CPU ticks (user and system) over 10 s: at most 2.
+rest() {
+  shot "$1"
+  sleep "$settle"
+  local before after
+  before=$(awk '{print $14 + $15}' "/proc/$pid/stat"); sleep 10
+  after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  [ $((after - before)) -le 2 ] || fail "$1 used $((after - before)) CPU ticks in 10 s at rest"
+  echo "ok: $1 at rest: $((after - before)) CPU ticks in 10 s"
+}
 # A signature of the content (rows 75 to 595 of five columns), the banner left out.
 content() { for x in 120 330 500 670 880; do "$pixels" "$wid" "$x" | awk '$1 >= 75 && $1 < 595'; done | md5sum; }
 content_changed() { [ "$(content)" != "$1" ]; }  # old signature
@@ -229,19 +248,31 @@ screens)
   launch "$known_bin"
   # The catalogue's banner takes the house banner's place at the first rotation, 15 s in.
   wait_for -t 45 grep -q '^GET /imp/banner' "$promo_requests" || fail "the still catalogue banner did not show"
-  rest() {  # name
-    shot "$1"
-    local before after hz; before=$(awk '{print $14 + $15}' "/proc/$pid/stat"); sleep 10
-    after=$(awk '{print $14 + $15}' "/proc/$pid/stat"); hz=$(getconf CLK_TCK)
-    [ $(((after - before) * 100)) -lt $((hz * 10)) ] || fail "$1 used $((after - before)) ticks of $((hz * 10)) in 10 s"
-    echo "ok: $1 at rest: $((after - before)) CPU ticks in 10 s"
-  }
   wait_for on_welcome || fail "no welcome screen"
   pressed=0; rest welcome
   go 500 467 on_modes "Skip did not open the mode menu"; rest modes
   go 200 330 on_easy_classes "the Easy tile did not open its class menu"; rest classes
   go 120 330 question_open "class 1 did not start"; rest question
   answer_all is; rest results
+  kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
+  ;;
+house)
+  launch "$known_bin"
+  wait_for on_welcome || fail "no welcome screen"
+  # The catalogue's answer (no banner) comes within a second; the house banner, shown at start, plays
+  # three times 3 s and then rests: 10 s after the window showed it has played.
+  sleep 10
+  grep -q '^POST /mac/5' "$promo_requests" || fail "the catalogue was not asked"
+  # The banner's middle row (the banner takes the window's bottom 100 rows): a picture of many colours,
+  # the same before and after the 10 s at rest.
+  height=$(xdotool getwindowgeometry "$wid" | awk -F'[ x]+' '/Geometry/ {print $4}')
+  banner_row() { "$pixels" "$wid" --row $((height - 50)); }
+  colours=$(banner_row | awk '$1 >= 200 && $1 < 800 {print $2, $3, $4}' | sort -u | wc -l)
+  [ "$colours" -gt 10 ] || fail "no house banner at the bottom ($colours colours in its row)"
+  before=$(banner_row | md5sum)
+  settle=0; rest welcome
+  [ "$(banner_row | md5sum)" = "$before" ] || fail "the house banner changed while at rest"
+  echo "ok: the house banner rests on its last frame"
   kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
   ;;
 esac
