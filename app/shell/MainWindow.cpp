@@ -1,6 +1,8 @@
 #include "shell/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -32,6 +34,45 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     layout->addWidget(strip_);
     setCentralWidget(frame);
     setFixedSize(kWidth, kHeight);
+    menuBar()->installEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+void MainWindow::fitToMenuBar()
+{
+    setFixedSize(kWidth, kHeight + menuBar()->sizeHint().height());
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    fitToMenuBar();
+    QMainWindow::showEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        quitting_ = true;
+        // A quit that something refused leaves the window as it was.
+        QMetaObject::invokeMethod(
+            this, [this] { quitting_ = false; }, Qt::QueuedConnection);
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (watched != menuBar())
+        return QMainWindow::eventFilter(watched, event);
+    // The menu bar measures its items after it has handled the change; fit on the next turn.
+    switch (event->type()) {
+    case QEvent::ActionAdded:
+    case QEvent::ActionRemoved:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        QMetaObject::invokeMethod(this, &MainWindow::fitToMenuBar, Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QWidget* MainWindow::titlebarView() const
@@ -54,6 +95,11 @@ void MainWindow::setContentView(QWidget* view)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!quitting_ && minimizesOnClose && minimizesOnClose()) {
+        event->ignore();
+        showMinimized();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         emit closing();

@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
 namespace wm {
 
 // The strip under the menu bar that stands for the window's title area. Its first child is the title-bar
@@ -15,7 +17,8 @@ public:
 };
 
 // The main window: an in-window menu bar, and in the frame view (the central widget) the title strip
-// above the content view. The client area is fixed at 1000 × 700.
+// above the content view. The area below the menu bar is fixed at 1000 × 700; the window is taller by the
+// menu bar's height.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -33,15 +36,26 @@ public:
     // Puts `view` under the strip, in place of the content view it had (which is deleted).
     void setContentView(QWidget* view);
 
+    // Asked on each close: true minimises the window instead of hiding it, so that the task bar can bring
+    // it back. Unset, a close hides the window.
+    std::function<bool()> minimizesOnClose;
+
 signals:
     // An accepted close, before the window hides.
     void closing();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Fixes the window's size so that the frame view keeps 1000 × 700 under the menu bar.
+    void fitToMenuBar();
+
     NSTitlebarContainerView* strip_;
+    // A quit closes every window first; those closes are not to be turned into minimising.
+    bool quitting_ = false;
     QPointer<QWidget> contentView_;
 };
 

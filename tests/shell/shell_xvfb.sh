@@ -41,16 +41,18 @@ use a; start a; pid=$!
 wait_visible 1 || fail "no visible window titled Wordmere"
 wid=$(visible)
 geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
-[ "$geometry" = 1000x700 ] || fail "window is $geometry"
 wait_for focused "$wid" || fail "the window does not hold the keyboard focus"
-echo "ok: one window $wid, 1000x700, focused"
+echo "ok: one window $wid, $geometry, focused"
 
-# The strip: the first row of the top colour, 52 rows down the bottom colour.
+# The strip: the first row of the top colour, 52 rows down the bottom colour; from its top to the
+# window's bottom 700 rows (the menu bar above it takes none of them).
 wait_for read_strip || fail "no row of the strip's top colour"
 near "$(awk -v y="$top" '$1==y {print $2, $3, $4}' "$work/column.txt")" "72 71 79" 3 || fail "top row"
 bottom=$(awk -v y=$((top + 51)) '$1==y {print $2, $3, $4}' "$work/column.txt")
 near "$bottom" "36 34 47" 3 || fail "bottom row of the strip is $bottom"
-echo "ok: strip rows $top to $((top + 51)): top (72,71,79), bottom $bottom"
+[ "$top" -gt 0 ] || fail "no menu bar above the strip"
+[ "$geometry" = "1000x$((top + 700))" ] || fail "window is $geometry with the strip at row $top"
+echo "ok: strip rows $top to $((top + 51)): top (72,71,79), bottom $bottom; window $geometry, 700 rows from the strip down"
 
 # The house banner shows first; the catalogue's takes its place at the first rotation, 15 s in.
 wait_for -t 45 grep -q '^GET /imp/banner' "$promo_requests"
