@@ -4,8 +4,10 @@
 #   road:   fresh settings: welcome, Skip, the Easy tile, class 1; choice questions answered with Ctrl+1 to
 #           Ctrl+4, the typed one with text and Return, sentences with drags and OK; the results, and Ctrl+N
 #           for the percentage obtained; then a bundle whose class 1 the script answers right: Ctrl+N at
-#           100 % starts class 2; kill -9 after the results and a relaunch keep class 1's result.
-#   race:   MENU pressed within a second of the last answer leaves the mode menu with its toolbar.
+#           100 % starts class 2; kill -9 after the results and a relaunch keep class 1's result; the
+#           results' next button lies whole above the banner's room.
+#   race:   MENU pressed within a second of the last answer leaves the mode menu with its toolbar, and
+#           the finished class keeps its result: stored, reported, and shown by the class menu.
 #   screens: each screen at rest (a still catalogue banner) under 1 % CPU over 10 s.
 # Each step waits for the screen the next one needs (tests/support/xvfb-wait.sh).
 # With WORDMERE_SHOTS set to a folder, a PNG of each screen is saved there.
@@ -131,6 +133,13 @@ answer_all() {  # text
   fail "more than 20 questions"
 }
 stored() { python3 "$here/progress_settings.py" read "$settings" "$@"; }
+# The results' next button (blue, in the middle column) ends above the banner's room, the bottom 100 rows,
+# with rows of the content's background between them. Sets `last_blue` and `height`.
+next_button_whole() {
+  height=$(xdotool getwindowgeometry "$wid" | awk -F'[ x]+' '/Geometry/ {print $4}')
+  last_blue=$("$pixels" "$wid" 500 | awk -v from=$((height - 200)) '$1 >= from && $4 > 180 && $2 < 90 && $3 > 90 {l = $1} END {print l + 0}')
+  [ "$last_blue" -gt 0 ] && [ $((last_blue + 3)) -lt $((height - 100)) ]
+}
 version=$(awk '/CFBundleShortVersionString/ {getline; gsub(/.*<string>|<\/string>.*/, ""); print; exit}' \
   "$(dirname "$bin")/../share/wordmere/Info.plist")
 check_hotkey_lines() {  # expected count
@@ -183,6 +192,8 @@ road)
   go 120 330 question_open "the known class 1 did not start"
   answer_all is
   [ "$(stored Easy 1)" = 100.0 ] || fail "the known class 1 gave $(stored Easy 1) %"
+  next_button_whole || fail "the next button ends at row $last_blue of a window $height high: the banner's room cuts it"
+  echo "ok: the results' next button ends at row $last_blue, above the banner's room from row $((height - 100))"
   xdotool key ctrl+n; pressed=$((pressed + 1))
   # Class 2 shows its three dots once the results have gone.
   three_dots() {
@@ -223,6 +234,14 @@ race)
   wait_for strip_is "$strip_modes" || fail "the toolbar is not the mode menu's"
   shot race
   echo "ok: MENU $ms ms after the last answer: the mode menu stays, with its toolbar, and no results open"
+  [ "$(stored Easy 1)" = 100.0 ] || fail "after MENU in the pause the stored result of class 1 is $(stored Easy 1)"
+  grep -q "Test Level Easy Class 1 end v$version" "$events" || fail "after MENU in the pause no results' end message"
+  # The class menu shows it: class 2's tile is open (its plain face where a closed tile has its lock).
+  class2_open() { pixel_near 300 345 "52 50 64" 8; }
+  go 200 330 on_easy_classes "the Easy tile did not open its class menu after MENU"
+  wait_for class2_open || fail "the class menu after MENU keeps class 2 closed"
+  shot race-classes
+  echo "ok: MENU in the pause stored class 1's 100 %, sent the results' messages, and the class menu opened class 2"
   kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
   ;;
 screens)
