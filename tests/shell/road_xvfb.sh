@@ -9,9 +9,11 @@
 #   race:   MENU pressed within a second of the last answer leaves the mode menu with its toolbar, and
 #           the finished class keeps its result: stored, reported, and shown by the class menu.
 #   screens: each screen at rest (a still catalogue banner) under 1 % CPU over 10 s.
+#   placement: the placement test restarted with Ctrl+R and OK in the pause after its 15th answer runs
+#           as a placement test again: its toolbar (SKIP) and Ctrl+1.
 # Each step waits for the screen the next one needs (tests/support/xvfb-wait.sh).
 # With WORDMERE_SHOTS set to a folder, a PNG of each screen is saved there.
-# usage: road_xvfb.sh road|race|screens WORDMERE_BINARY WINDOW_PIXELS_BINARY PROMO_CATALOGUE_BINARY BANNER_GIF
+# usage: road_xvfb.sh road|race|screens|placement WORDMERE_BINARY WINDOW_PIXELS_BINARY PROMO_CATALOGUE_BINARY BANNER_GIF
 set -euo pipefail
 export mode=$1 bin=$2 pixels=$3 here=$(cd "$(dirname "$0")" && pwd)
 export work=$(mktemp -d)
@@ -41,10 +43,15 @@ make_known_bundle() {
     grep '^class2§' "$resources/Easy.txt" | head -3
     grep -v '^class[12]§' "$resources/Easy.txt"
   } >"$root/share/wordmere/Resources/Easy.txt"
+  # A placement test of choice questions only.
+  rm "$root/share/wordmere/Resources/FirstTest.txt"
+  for block in 1 2 3 4 5; do
+    for _ in $(seq 1 10); do printf 'block%s§Pick any answer.§yes§no§maybe§never§The first is right.\n' "$block"; done
+  done >"$root/share/wordmere/Resources/FirstTest.txt"
   echo "$root/bin/wordmere"
 }
 export known_bin=
-[ "$mode" = race ] || [ "$mode" = road ] || [ "$mode" = screens ] || { echo "unknown mode $mode" >&2; exit 2; }
+case "$mode" in race | road | screens | placement) ;; *) echo "unknown mode $mode" >&2; exit 2 ;; esac
 known_bin=$(make_known_bundle)
 case "$mode" in
 screens) write_promo_settings "$settings" ;;
@@ -242,6 +249,41 @@ race)
   wait_for class2_open || fail "the class menu after MENU keeps class 2 closed"
   shot race-classes
   echo "ok: MENU in the pause stored class 1's 100 %, sent the results' messages, and the class menu opened class 2"
+  kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
+  ;;
+placement)
+  strip() { "$pixels" "$wid" --row 45 | md5sum; }
+  strip_is() { [ "$(strip)" = "$1" ]; }
+  windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+  windows_are() { [ "$(windows)" -eq "$1" ]; }
+  launch "$known_bin"; wait_for on_welcome || fail "no welcome screen"
+  go 420 398 question_open "BEGIN TEST did not start the placement test"
+  # The placement toolbar (MENU, RESTART, SKIP), once the pointer has left the button it clicked.
+  xdotool mousemove --window "$wid" 990 590
+  sleep 0.5; strip_placement=$(strip)
+  pressed=0
+  for n in $(seq 1 14); do
+    dot=$(current_dot); answer 1 is
+    wait_for moved_on "$dot" || fail "question $n stays open after its answer"
+    [ -n "$now" ] || fail "the results after $n of 15 questions"
+  done
+  # The 15th answer, Ctrl+R at once; the results step comes due under the sheet; then OK.
+  before=$(windows)
+  answer 1 is; xdotool key ctrl+r
+  wait_for windows_are $((before + 1)) || fail "Ctrl+R in the pause opened no sheet"
+  sleep 1.5
+  xdotool key Return
+  wait_for windows_are "$before" || fail "Return did not answer the sheet"
+  wait_for question_open || fail "OK on the sheet did not start the placement test again"
+  xdotool mousemove --window "$wid" 990 590
+  wait_for strip_is "$strip_placement" || fail "the restarted placement test does not show the placement toolbar (SKIP)"
+  shot placement-restarted
+  # With no window manager here nothing hands the focus back to the window once the sheet has gone.
+  focused "$wid" || xdotool windowfocus "$wid"
+  wait_for focused "$wid" || fail "the window does not take the keyboard focus back from the sheet"
+  dot=$(current_dot); answer 1 is
+  wait_for moved_on "$dot" || fail "Ctrl+1 did not answer the restarted placement test"
+  echo "ok: the 15th placement answer, Ctrl+R, OK after the pause: the placement toolbar and Ctrl+1 answers"
   kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
   ;;
 screens)
