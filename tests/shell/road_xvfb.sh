@@ -7,7 +7,8 @@
 #           100 % starts class 2; kill -9 after the results and a relaunch keep class 1's result; the
 #           results' next button lies whole above the banner's room.
 #   race:   MENU pressed within a second of the last answer leaves the mode menu with its toolbar, and
-#           the finished class keeps its result: stored, reported, and shown by the class menu.
+#           the finished class keeps its result: stored, reported, and shown by the class menu; Ctrl+Q
+#           in that second keeps it too.
 #   screens: each screen at rest (a still catalogue banner) under 1 % CPU over 10 s.
 #   placement: the placement test restarted with Ctrl+R and OK in the pause after its 15th answer runs
 #           as a placement test again: its toolbar (SKIP) and Ctrl+1.
@@ -232,6 +233,9 @@ race)
   ms=$((($(date +%s%N) - t0) / 1000000))
   [ $ms -lt 1000 ] || fail "MENU was pressed $ms ms after the last answer"
   wait_for on_modes || fail "no mode menu after MENU"
+  stored_ms=$((($(date +%s%N) - t0) / 1000000))
+  [ "$(stored Easy 1)" = 100.0 ] || fail "after MENU in the pause the stored result of class 1 is $(stored Easy 1)"
+  grep -q "Test Level Easy Class 1 end v$version" "$events" || fail "after MENU in the pause no results' end message"
   # The results would follow the last answer's feedback, were they still to open: give them the time.
   sleep 2
   [ -z "$(current_dot)" ] || fail "a question is on screen after MENU"
@@ -241,8 +245,7 @@ race)
   wait_for strip_is "$strip_modes" || fail "the toolbar is not the mode menu's"
   shot race
   echo "ok: MENU $ms ms after the last answer: the mode menu stays, with its toolbar, and no results open"
-  [ "$(stored Easy 1)" = 100.0 ] || fail "after MENU in the pause the stored result of class 1 is $(stored Easy 1)"
-  grep -q "Test Level Easy Class 1 end v$version" "$events" || fail "after MENU in the pause no results' end message"
+  echo "ok: class 1's 100 % and its end message were stored $stored_ms ms after the last answer"
   # The class menu shows it: class 2's tile is open (its plain face where a closed tile has its lock).
   class2_open() { pixel_near 300 345 "52 50 64" 8; }
   go 200 330 on_easy_classes "the Easy tile did not open its class menu after MENU"
@@ -250,6 +253,22 @@ race)
   shot race-classes
   echo "ok: MENU in the pause stored class 1's 100 %, sent the results' messages, and the class menu opened class 2"
   kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
+
+  # Quitting with Ctrl+Q in the pause keeps the result as well.
+  rm -f "$settings" "$events"
+  launch "$known_bin"; wait_for on_welcome || fail "no welcome screen with fresh settings"
+  go 500 467 on_modes "Skip did not open the mode menu"
+  go 200 330 on_easy_classes "the Easy tile did not open its class menu"
+  go 120 330 question_open "class 1 did not start"
+  for n in 1 2 3 4; do
+    dot=$(current_dot); answer 1 is
+    wait_for moved_on "$dot" || fail "question $n stays open after its answer"
+  done
+  answer 1 is; xdotool key ctrl+q
+  wait "$pid" || fail "Ctrl+Q in the pause did not end the program cleanly"
+  [ "$(stored Easy 1)" = 100.0 ] || fail "after Ctrl+Q in the pause the stored result of class 1 is $(stored Easy 1)"
+  grep -q "Test Level Easy Class 1 end v$version" "$events" || fail "after Ctrl+Q in the pause no results' end message"
+  echo "ok: Ctrl+Q in the pause after the last answer stored class 1's 100 % and its end message"
   ;;
 placement)
   strip() { "$pixels" "$wid" --row 45 | md5sum; }
