@@ -52,8 +52,8 @@ public:
 
     // Starts a run of the mode `name` (class `numberOfClass`) or of the placement test ("FirstTest", 0):
     // records the test in the navigation state (a class test also sets the state `test`), resets the run
-    // and selects its questions. A run whose results were still due is settled first. `noQuestions` when the content is
-    // missing or holds no usable question for it; the screen then leaves for the menu.
+    // and selects its questions; a run whose results were still due is settled first. `noQuestions` when
+    // the content is missing or holds no usable question for it; the screen then leaves for the menu.
     StartResult startTest(const QString& name, qint64 numberOfClass);
     // The confirmed restart during a test: the same test again, then the restart usage message. A
     // repeated placement test runs in the state `firstTest`, also when the results came under the sheet.

@@ -34,11 +34,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     layout->addWidget(strip_);
     setCentralWidget(frame);
     setFixedSize(kWidth, kHeight);
-    menuBar()->installEventFilter(this);
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);
 }
 
+// The menus are in place by the time the window shows.
 void MainWindow::fitToMenuBar()
 {
     setFixedSize(kWidth, kHeight + menuBar()->sizeHint().height());
@@ -57,20 +57,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         // A quit that something refused leaves the window as it was.
         QMetaObject::invokeMethod(
             this, [this] { quitting_ = false; }, Qt::QueuedConnection);
-        return QMainWindow::eventFilter(watched, event);
-    }
-    if (watched != menuBar())
-        return QMainWindow::eventFilter(watched, event);
-    // The menu bar measures its items after it has handled the change; fit on the next turn.
-    switch (event->type()) {
-    case QEvent::ActionAdded:
-    case QEvent::ActionRemoved:
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-        QMetaObject::invokeMethod(this, &MainWindow::fitToMenuBar, Qt::QueuedConnection);
-        break;
-    default:
-        break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
