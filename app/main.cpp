@@ -1,12 +1,15 @@
 #include "audio/QtAudioBackend.h"
 #include "shell/AppDelegate.h"
 #include "shell/Launch.h"
+#include "shell/MainWindow.h"
+#include "shell/SaveFailureNotice.h"
 #include "shell/SingleInstance.h"
 #include "shell/Storyboard.h"
 #include "shell/TrayIcon.h"
 #include "shell/WindowController.h"
 
 #include <platform/Bundle.h>
+#include <platform/Defaults.h>
 #include <platform/SignalQuit.h>
 #include <platform/WindowNotifications.h>
 
@@ -56,8 +59,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(platform::Bundle::main().shortVersion());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
-    // A second start hands over to the running program before it reads or writes any settings.
-    SingleInstance instance(SingleInstance::standardSettingsFilePath());
+    // A second start hands over to the running program, or steps aside, before it reads or writes any
+    // settings: only the copy that holds the settings file's lock writes it.
+    SingleInstance instance(platform::Defaults::standardFilePath());
     if (!instance.claim())
         return 0;
 
@@ -69,10 +73,16 @@ int main(int argc, char* argv[])
 
     AppDelegate delegate;
     WindowController windowController(&delegate, Storyboard::main());
+    SaveFailureNotice saveFailureNotice(platform::Defaults::standard(), [&windowController] {
+        return static_cast<QWidget*>(windowController.window());
+    });
     launchApplication(delegate, windowController);
 
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                      [&delegate] { delegate.applicationShouldHandleReopen(true); });
     TrayIcon tray(delegate);
-    return app.exec();
+    const int code = app.exec();
+    // The last save happens while the lock is still held.
+    platform::Defaults::standard().synchronize();
+    return code;
 }

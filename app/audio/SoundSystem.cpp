@@ -165,4 +165,9 @@ std::optional<QString> SoundSystem::fileName(const QString& ID)
     return player->filePath().split(u'/').last();
 }
 
+void playTap()
+{
+    SoundSystem::Play(QStringLiteral("tap"), QStringLiteral("tap"));
+}
+
 }  // namespace wm

@@ -65,4 +65,7 @@ private:
     std::unique_ptr<EPlayer> _soundPlayer;
 };
 
+// The tap of a button, a toolbar item or a tile: the sound "tap" under the ID "tap".
+void playTap();
+
 }  // namespace wm

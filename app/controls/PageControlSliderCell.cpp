@@ -39,7 +39,7 @@ void PageControlSliderCell::setInactiveColor(const QColor& color)
 
 void PageControlSliderCell::setDistanceMultipler(double multiplier)
 {
-    distanceMultipler_ = multiplier;
+    dotSpacing_ = multiplier;
     redrawControl();
 }
 
@@ -53,7 +53,7 @@ std::vector<PageControlSliderCell::Dot> PageControlSliderCell::layoutDots(int co
     const double m = n - 1;
     const double w = size.width() - 4;
     const double h = size.height() - 2;
-    const double s = distanceMultipler_;
+    const double s = dotSpacing_;
     const double d = qMin(w / (n + m * s), h);
     const double total = d * n + d * s * m;
     double x = 2 + (qMax(w, total) - qMin(w, total)) / 2;

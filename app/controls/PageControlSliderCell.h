@@ -27,7 +27,7 @@ public:
     void setSelectedColor(const QColor& color);
     [[nodiscard]] QColor inactiveColor() const { return inactiveColor_; }
     void setInactiveColor(const QColor& color);
-    [[nodiscard]] double distanceMultipler() const { return distanceMultipler_; }
+    [[nodiscard]] double distanceMultipler() const { return dotSpacing_; }
     void setDistanceMultipler(double multiplier);
 
     // The question on screen, as last taken from the shared navigation state.
@@ -49,7 +49,7 @@ private:
     QColor defaultColor_;
     QColor selectedColor_;
     QColor inactiveColor_;
-    double distanceMultipler_ = 1.0;
+    double dotSpacing_ = 1.0;
     qint64 intValue_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "controls/ProgressBar.h"
 
 #include "controls/Painting.h"
+#include "state/DataCollection.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -37,6 +38,14 @@ void ProgressBar::invalidateTimer()
     timer_ = 0;
 }
 
+void ProgressBar::finishAnimation()
+{
+    if (!hasTimer())
+        return;
+    percent_ = value_;
+    invalidateTimer();
+}
+
 void ProgressBar::setTimerService(platform::TimerService& timers)
 {
     const bool running = hasTimer();
@@ -68,7 +77,7 @@ void ProgressBar::colorProgres()
 
 QColor ProgressBar::bandColor() const
 {
-    return (value_ > 0 && value_ < 75 && !colorFlag_) ? kRed : kBlue;
+    return (value_ > 0 && value_ < course::passMark && !colorFlag_) ? kRed : kBlue;
 }
 
 void ProgressBar::paintEvent(QPaintEvent* event)

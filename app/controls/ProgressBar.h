@@ -50,6 +50,9 @@ public:
     [[nodiscard]] bool hasTimer() const { return timer_ != 0; }
     // Stops a running animation; callers that restart one set `percent` to -1 themselves.
     void invalidateTimer();
+    // Ends a running animation with the band standing at `value`, without a redraw; a bar at rest is left
+    // as it is. A hidden bar is never drawn, so its animation would never see its end and tick on.
+    void finishAnimation();
 
     // Starts the band from the start position (-1); a running animation restarts on its own timer.
     Q_INVOKABLE void setProgres();

@@ -8,6 +8,13 @@ namespace wm {
 
 namespace ContentFile {
 
+namespace {
+
+// Far above the course's largest file: a larger one is not a content file of ours.
+constexpr qint64 kMaxBytes = 8 << 20;
+
+}  // namespace
+
 bool isValidUtf8(const QByteArray& bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
@@ -71,10 +78,10 @@ std::optional<QStringList> read(const QString& name, const QString& separator)
     if (path.isEmpty())
         return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const QByteArray bytes = file.read(kMaxBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxBytes)
         return std::nullopt;
     const auto text = decode(bytes);
     if (!text)

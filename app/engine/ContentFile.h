@@ -24,7 +24,7 @@ namespace ContentFile {
 [[nodiscard]] QStringList split(const QString& text, const QString& separator);
 
 // The bundle resource `name`.txt read whole and cut at `separator`; nothing when the resource is missing,
-// unreadable or not UTF-8.
+// unreadable, larger than 8 MiB or not UTF-8.
 [[nodiscard]] std::optional<QStringList> read(const QString& name, const QString& separator);
 
 }  // namespace ContentFile

@@ -90,7 +90,7 @@ TestEngine::NextAction TestEngine::nextTestAction(StartResult* started)
         platform::NotificationCenter::defaultCenter().post(QStringLiteral("setRecommendLevel"));
         return NextAction::recommendation;
     }
-    if (run_.numberClass() >= 5 || run_.numberClass() < 1)
+    if (run_.numberClass() >= course::classesPerMode || run_.numberClass() < 1)
         return NextAction::none;
     const StartResult result = startTest(run_.levelName(), run_.numberClass() + 1);
     if (started)

@@ -45,11 +45,14 @@ bool isPassed(float percent)
 Recommendation recommend(float percent)
 {
     if (percent >= 80 && percent <= 100)
-        return {QStringLiteral("We recommend you HARD mode for practicing"), QStringLiteral("Hard")};
+        return {QStringLiteral("We recommend HARD mode for practice"),
+                QStringLiteral("We recommend you HARD mode for practicing"), QStringLiteral("Hard")};
     if (percent >= 60 && percent < 80)
-        return {QStringLiteral("We recommend you MEDIUM mode for practicing"), QStringLiteral("Medium")};
+        return {QStringLiteral("We recommend MEDIUM mode for practice"),
+                QStringLiteral("We recommend you MEDIUM mode for practicing"), QStringLiteral("Medium")};
     if (percent >= 0 && percent < 60)
-        return {QStringLiteral("We recommend you EASY mode for practicing"), QStringLiteral("Easy")};
+        return {QStringLiteral("We recommend EASY mode for practice"),
+                QStringLiteral("We recommend you EASY mode for practicing"), QStringLiteral("Easy")};
     return {};
 }
 
@@ -77,19 +80,19 @@ TestResult evaluate(const QString& levelName, qint64 numberClass, qint64 questio
         r.showFinalResultLabel = true;
         r.finalResultText = rec.text;
         r.recommendLevel = rec.level;
-        if (!rec.text.isEmpty())
-            r.messages.append(rec.text);
+        if (!rec.usageMessage.isEmpty())
+            r.messages.append(rec.usageMessage);
         r.messages.append(QStringLiteral("Test Level ") + levelName + QStringLiteral(" end"));
         return r;
     }
     r.passed = isPassed(r.percent);
     r.resultBlue = r.passed;
-    r.showNextButton = r.passed && numberClass < 5;
+    r.showNextButton = r.passed && numberClass < course::classesPerMode;
     r.nextButtonTitle = QStringLiteral("      Next class");
     r.completedText = QStringLiteral("YOU'VE FINISHED CLASS ") + QString::number(numberClass);
-    r.showFinalResultLabel = !r.passed && numberClass != 5;
+    r.showFinalResultLabel = !r.passed && numberClass != course::classesPerMode;
     if (r.showFinalResultLabel)
-        r.finalResultText = QStringLiteral("To unlock next class you need at least 75% of correct answers");
+        r.finalResultText = QStringLiteral("To unlock the next class you need at least 75% correct answers");
     r.messages.append(classSuffix(levelName, numberClass) +
                       (r.passed ? QStringLiteral(" performed well") : QStringLiteral(" performed poorly")));
     r.messages.append(QStringLiteral("Test ") + classSuffix(levelName, numberClass) + QStringLiteral(" end"));
@@ -99,7 +102,7 @@ TestResult evaluate(const QString& levelName, qint64 numberClass, qint64 questio
 bool updateBestResult(QMap<QString, QList<float>>& levels, const QString& levelName, qint64 numberClass, float percent)
 {
     auto it = levels.find(levelName);
-    if (it == levels.end() || numberClass < 1 || numberClass > 5 || it->size() < numberClass) {
+    if (it == levels.end() || numberClass < 1 || numberClass > course::classesPerMode || it->size() < numberClass) {
         qWarning().noquote() << QStringLiteral("Test: no stored result for %1 class %2; best result not kept")
                                     .arg(levelName)
                                     .arg(numberClass);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/DataCollection.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -26,7 +28,7 @@ struct TestResult {
 
 namespace TestResults {
 
-inline constexpr float passMark = 75.0f;
+inline constexpr float passMark = course::passMark;
 
 // right ÷ (count ÷ 100) in 32-bit floats in that order, never above 100; 0 for a run without questions.
 [[nodiscard]] float percentage(qint64 rightCounter, qint64 questionCount);
@@ -35,7 +37,8 @@ inline constexpr float passMark = 75.0f;
 [[nodiscard]] bool isPassed(float percent);
 
 struct Recommendation {
-    QString text;
+    QString text;          // what the results scene shows
+    QString usageMessage;  // what is reported; the wording of the first edition, kept for the counts
     QString level;
 };
 // The mode recommended after the placement test; empty for a value outside 0 to 100.

@@ -18,7 +18,7 @@ void TestRun::reset(const QString& levelName, qint64 numberClass)
     percentRightAnswer_ = 0;
     rightAnswersArray_.clear();
     wrongAnswersArray_.clear();
-    givedWrongAnswersArray_.clear();
+    givenWrongAnswers_.clear();
     questionArray_.clear();
     states_.clear();
     questionOpen_ = false;
@@ -98,7 +98,7 @@ void TestRun::record(Verdict verdict, const QString& given)
         rightAnswersArray_.append(numberQuestion_);
     } else {
         wrongAnswersArray_.append(numberQuestion_);
-        givedWrongAnswersArray_.append(given);
+        givenWrongAnswers_.append(given);
     }
     states_[numberQuestion_] = QuestionState::answered;
     questionOpen_ = false;
@@ -114,10 +114,10 @@ void TestRun::sortAnswerLists()
     QStringList given;
     for (qsizetype i : order) {
         wrong.append(wrongAnswersArray_[i]);
-        given.append(givedWrongAnswersArray_.value(i));
+        given.append(givenWrongAnswers_.value(i));
     }
     wrongAnswersArray_ = wrong;
-    givedWrongAnswersArray_ = given;
+    givenWrongAnswers_ = given;
     std::sort(rightAnswersArray_.begin(), rightAnswersArray_.end());
 }
 

@@ -33,7 +33,7 @@ public:
     [[nodiscard]] float percentRightAnswer() const { return percentRightAnswer_; }
     [[nodiscard]] const QList<qint64>& rightAnswersArray() const { return rightAnswersArray_; }
     [[nodiscard]] const QList<qint64>& wrongAnswersArray() const { return wrongAnswersArray_; }
-    [[nodiscard]] const QStringList& givedWrongAnswersArray() const { return givedWrongAnswersArray_; }
+    [[nodiscard]] const QStringList& givedWrongAnswersArray() const { return givenWrongAnswers_; }
     [[nodiscard]] const QList<QuestionState>& states() const { return states_; }
 
     // True when no question is open (also for a run without questions).
@@ -77,7 +77,7 @@ private:
     float percentRightAnswer_ = 0;
     QList<qint64> rightAnswersArray_;
     QList<qint64> wrongAnswersArray_;
-    QStringList givedWrongAnswersArray_;
+    QStringList givenWrongAnswers_;
     QList<QuestionState> states_;
     bool questionOpen_ = false;
 };

@@ -36,7 +36,7 @@ QPalette vibrantDarkPalette()
     const QColor window(40, 39, 46);
     const QColor base(30, 29, 36);
     const QColor button(58, 56, 66);
-    const QColor ink(236, 234, 242);
+    const QColor ink = kLightInk;
     const QColor accent(59, 153, 252);
     const QColor muted(130, 128, 140);
     palette.setColor(QPalette::Window, window);

@@ -39,7 +39,7 @@ public:
     virtual ~ModeMenuScreen() = default;
 
     virtual void setMenu() = 0;
-    // Page 0 the welcome scene, page 1 the mode menu.
+    // Its pages are the ModeMenuPage ones (kit/Navigation.h).
     [[nodiscard]] virtual QStackedWidget* tabView() const = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "kit/TabViewController.h"
 
+#include "kit/Appearance.h"
+
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -8,10 +10,7 @@ namespace wm {
 TabViewController::TabViewController(QWidget* parent) : ViewController(parent), stack_(new QStackedWidget(this))
 {
     stack_->setObjectName(QStringLiteral("tabView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(stack_);
+    withoutMargins(new QVBoxLayout(this))->addWidget(stack_);
     connect(stack_, &QStackedWidget::currentChanged, this, &TabViewController::selectedTabChanged);
 }
 

@@ -3,6 +3,7 @@
 #include "controls/ProgressBar.h"
 #include "engine/TestResults.h"
 #include "screens/ClassView.h"
+#include "screens/MenuLayout.h"
 #include "screens/TileButton.h"
 #include "state/DataCollection.h"
 #include "state/QXData.h"
@@ -30,7 +31,7 @@ ClassMenuViewController::ClassMenuViewController(QWidget* parent) : ViewControll
         tiles.append(tile);
         buttons.append(tile->button);
     }
-    tile::layOutRow(this, tiles, buttons, 18);
+    tile::layOutRow(this, tiles, buttons, menuLayout::classRowGap);
 }
 
 void ClassMenuViewController::viewDidLoad()

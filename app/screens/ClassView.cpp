@@ -2,6 +2,8 @@
 
 #include "controls/Painting.h"
 #include "controls/ProgressBar.h"
+#include "kit/Appearance.h"
+#include "screens/MenuLayout.h"
 #include "screens/TileButton.h"
 #include "state/QXData.h"
 
@@ -17,26 +19,24 @@ namespace wm {
 
 namespace {
 const QColor kPanel(52, 50, 64);
-const QColor kInk(236, 234, 242);
-constexpr int kLock = 64;
 }  // namespace
 
 ClassView::ClassView(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(kWidth, kHeight);
 
-    classLabel = tile::label(this, QStringLiteral("classLabel"), QStringLiteral("BebasNeue Bold"), 32, kInk);
-    classLabel->setGeometry(0, 22, kWidth, 44);
+    classLabel = tile::label(this, QStringLiteral("classLabel"), QStringLiteral("BebasNeue Bold"), 32, kLightInk);
+    classLabel->setGeometry(menuLayout::classLabel);
 
     rightPercentLabel =
-        tile::label(this, QStringLiteral("rightPercentLabel"), QStringLiteral("BebasNeue Bold"), 60, kInk);
-    rightPercentLabel->setGeometry(0, 84, kWidth, 72);
+        tile::label(this, QStringLiteral("rightPercentLabel"), QStringLiteral("BebasNeue Bold"), 60, kLightInk);
+    rightPercentLabel->setGeometry(menuLayout::classPercentLabel);
 
     gradeLabel =
         tile::label(this, QStringLiteral("gradeLabel"), QStringLiteral("BebasNeue Regular"), 44, QColor(190, 188, 200));
-    gradeLabel->setGeometry(0, 164, kWidth, 56);
+    gradeLabel->setGeometry(menuLayout::classGradeLabel);
 
-    progressView = tile::bar(this, QStringLiteral("progressView"), QRect(22, 250, kWidth - 44, 10));
+    progressView = tile::bar(this, QStringLiteral("progressView"), menuLayout::classProgress);
 
     button = new TileButton(this);
     button->setObjectName(QStringLiteral("button"));
@@ -54,7 +54,7 @@ ClassView::ClassView(QWidget* parent) : QWidget(parent)
 
     lockImage = new QLabel(this);
     lockImage->setObjectName(QStringLiteral("lockImage"));
-    lockImage->setGeometry((kWidth - kLock) / 2, 118, kLock, kLock);
+    lockImage->setGeometry(menuLayout::classLock);
     lockImage->setAlignment(Qt::AlignCenter);
     lockImage->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -84,7 +84,8 @@ void ClassView::paintEvent(QPaintEvent*)
 void ClassView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    tile::finishBar(progressView);
+    if (progressView)
+        progressView->finishAnimation();
 }
 
 }  // namespace wm

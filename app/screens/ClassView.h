@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/MenuLayout.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -30,8 +32,8 @@ public:
     // True: the class is open. Only the class menu writes it.
     std::optional<bool> lock = false;
 
-    static constexpr int kWidth = 172;
-    static constexpr int kHeight = 300;
+    static constexpr int kWidth = menuLayout::classTile.width();
+    static constexpr int kHeight = menuLayout::classTile.height();
 
     // The button's action: hands the class number on, and asks for the test when the class is open.
     void startTestLevel(QObject* sender);

@@ -2,6 +2,8 @@
 
 #include "audio/Console.h"
 #include "controls/ProgressBar.h"
+#include "kit/Appearance.h"
+#include "screens/MenuLayout.h"
 #include "screens/TileButton.h"
 #include "state/DataCollection.h"
 
@@ -15,19 +17,12 @@
 
 namespace wm {
 
-namespace {
-constexpr int kWidth = 260;
-constexpr int kHeight = 380;
-constexpr int kPicture = 128;
-const QColor kInk(236, 234, 242);
-}  // namespace
-
 double modeAverage(const QList<float>& scores)
 {
     float sum = 0;
     for (float score : scores)
         sum += score;
-    return double(sum / 5.0f);
+    return double(sum / float(course::classesPerMode));
 }
 
 QString modeAverageText(double average)
@@ -47,21 +42,22 @@ QString shortestDecimal(double value)
 
 LevelView::LevelView(QWidget* parent) : ColorView(parent)
 {
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(menuLayout::modeTile);
 
     levelImage = new QLabel(this);
     levelImage->setObjectName(QStringLiteral("levelImage"));
     levelImage->setAlignment(Qt::AlignCenter);
-    levelImage->setGeometry((kWidth - kPicture) / 2, 40, kPicture, kPicture);
+    levelImage->setGeometry(menuLayout::modePicture);
 
-    levelNameLabel = tile::label(this, QStringLiteral("levelNameLabel"), QStringLiteral("BebasNeue Bold"), 40, kInk);
-    levelNameLabel->setGeometry(0, 190, kWidth, 50);
+    levelNameLabel =
+        tile::label(this, QStringLiteral("levelNameLabel"), QStringLiteral("BebasNeue Bold"), 40, kLightInk);
+    levelNameLabel->setGeometry(menuLayout::modeNameLabel);
 
-    progressLevel = tile::bar(this, QStringLiteral("progressLevel"), QRect(40, 276, kWidth - 80, 10));
+    progressLevel = tile::bar(this, QStringLiteral("progressLevel"), menuLayout::modeProgress);
 
     progressPercentLevel = tile::label(this, QStringLiteral("progressPercentLevel"),
                                        QStringLiteral("BebasNeue Regular"), 28, QColor(190, 188, 200));
-    progressPercentLevel->setGeometry(0, 300, kWidth, 40);
+    progressPercentLevel->setGeometry(menuLayout::modePercentLabel);
 
     button_ = new TileButton(this);
 }
@@ -96,7 +92,8 @@ void LevelView::loadView()
 void LevelView::hideEvent(QHideEvent* event)
 {
     ColorView::hideEvent(event);
-    tile::finishBar(progressLevel);
+    if (progressLevel)
+        progressLevel->finishAnimation();
 }
 
 }  // namespace wm

@@ -3,8 +3,10 @@
 #include "audio/SoundSystem.h"
 #include "controls/AttributedString.h"
 #include "controls/colorButton.h"
-#include "kit/TabViewController.h"
+#include "kit/Appearance.h"
+#include "kit/Navigation.h"
 #include "screens/LevelView.h"
+#include "screens/MenuLayout.h"
 #include "screens/TileButton.h"
 #include "state/DataCollection.h"
 #include "state/QXData.h"
@@ -22,11 +24,6 @@ namespace wm {
 namespace {
 const QColor kTilePanel(52, 50, 64);
 const QColor kFocusRing(236, 234, 242);
-
-void playTap()
-{
-    SoundSystem::Play(QStringLiteral("tap"), QStringLiteral("tap"));
-}
 }  // namespace
 
 MenuViewController::MenuViewController(QWidget* parent) : ViewController(parent), tabView_(new QStackedWidget(this))
@@ -37,9 +34,7 @@ MenuViewController::MenuViewController(QWidget* parent) : ViewController(parent)
     tabView_->setObjectName(QStringLiteral("tabView"));
     tabView_->addWidget(makeWelcomePage());
     tabView_->addWidget(makeModePage());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tabView_);
+    withoutMargins(new QVBoxLayout(this))->addWidget(tabView_);
     connect(tabView_, &QStackedWidget::currentChanged, this, [this] { focusFirstButton(); });
 }
 
@@ -49,9 +44,9 @@ colorButton* MenuViewController::makeWelcomeButton(QWidget* page, const QString&
     button->setObjectName(objectName);
     button->setBordered(false);
     button->setBgColor(face);
-    button->setCornerRadius(10);
+    button->setCornerRadius(menuLayout::welcomeButtonRadius);
     button->setBorderColor(kFocusRing);
-    button->setFixedSize(240, 52);
+    button->setFixedSize(menuLayout::welcomeButton);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::StrongFocus);
     button->installEventFilter(this);
@@ -67,7 +62,8 @@ QWidget* MenuViewController::makeWelcomePage()
     picture->setObjectName(QStringLiteral("welcomeImage"));
     const QString icon = platform::Bundle::main().pathForImage(QStringLiteral("icon"));
     if (!icon.isEmpty())
-        picture->setPixmap(QPixmap(icon).scaled(176, 176, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        picture->setPixmap(QPixmap(icon).scaled(menuLayout::welcomePictureSide, menuLayout::welcomePictureSide,
+                                                Qt::KeepAspectRatio, Qt::SmoothTransformation));
     picture->setAlignment(Qt::AlignCenter);
 
     startFirstTest = makeWelcomeButton(page, QStringLiteral("startFirstTest"), QColor(28, 155, 255));
@@ -80,9 +76,9 @@ QWidget* MenuViewController::makeWelcomePage()
     column->setSpacing(0);
     column->addStretch(3);
     column->addWidget(picture, 0, Qt::AlignHCenter);
-    column->addSpacing(44);
+    column->addSpacing(menuLayout::welcomePictureGap);
     column->addWidget(startFirstTest, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
+    column->addSpacing(menuLayout::welcomeButtonGap);
     column->addWidget(skipBtn, 0, Qt::AlignHCenter);
     column->addStretch(4);
     return page;
@@ -114,7 +110,7 @@ QWidget* MenuViewController::makeModePage()
         tiles.append(tile);
         buttons.append(button);
     }
-    tile::layOutRow(page, tiles, buttons, 40);
+    tile::layOutRow(page, tiles, buttons, menuLayout::modeRowGap);
     return page;
 }
 
@@ -151,7 +147,8 @@ void MenuViewController::focusFirstButton()
 {
     if (!isVisible())
         return;
-    QWidget* first = tabView_->currentIndex() == 0 ? static_cast<QWidget*>(startFirstTest) : easyLevel->button();
+    QWidget* first = tabView_->currentIndex() == int(ModeMenuPage::welcome) ? static_cast<QWidget*>(startFirstTest)
+                                                                            : easyLevel->button();
     first->setFocus(Qt::OtherFocusReason);
 }
 
@@ -165,7 +162,7 @@ void MenuViewController::setMenu()
 void MenuViewController::startScene()
 {
     const bool welcome = DataCollection::instance().showWelcomeScrene;
-    tabView_->setCurrentIndex(welcome ? 0 : 1);
+    navigation::showPage(tabView_, welcome ? ModeMenuPage::welcome : ModeMenuPage::modeMenu);
     // The mode menu shows the averages of the store that has just loaded.
     if (!welcome)
         setMenu();
@@ -174,7 +171,7 @@ void MenuViewController::startScene()
 void MenuViewController::skipAction(QObject*)
 {
     playTap();
-    tabView_->setCurrentIndex(1);
+    navigation::showPage(tabView_, ModeMenuPage::modeMenu);
     QXData::shared().setStateApp(StateApp::menu);
     setMenu();
 }
@@ -184,10 +181,7 @@ void MenuViewController::startFirstTestAction(QObject*)
     playTap();
     QXData& data = QXData::shared();
     data.setStateApp(StateApp::firstTest);
-    if (data.tabViewController)
-        data.tabViewController->setSelectedTabViewItemIndex(1);
-    if (data.levelsTestViewController)
-        data.levelsTestViewController->startTest(data.firstTestID, 0);
+    navigation::startPlacementTest();
 }
 
 void MenuViewController::selectLevelAction(QObject* sender)
@@ -195,19 +189,9 @@ void MenuViewController::selectLevelAction(QObject* sender)
     playTap();
     QXData& data = QXData::shared();
     const auto* button = qobject_cast<const CellButton*>(sender);
-    switch (button ? button->tag() : 0) {
-    case 1:
-        data.levelName = QStringLiteral("Easy");
-        break;
-    case 2:
-        data.levelName = QStringLiteral("Medium");
-        break;
-    case 3:
-        data.levelName = QStringLiteral("Hard");
-        break;
-    default:
-        break;
-    }
+    const QString mode = DataCollection::modeNameForTag(button ? button->tag() : 0);
+    if (!mode.isEmpty())
+        data.levelName = mode;
     data.setStateApp(StateApp::menuClass);
     platform::NotificationCenter::defaultCenter().post(QStringLiteral("selectLevel"));
 }

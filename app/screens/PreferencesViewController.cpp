@@ -8,11 +8,11 @@
 #include "controls/HeaderVIew.h"
 #include "controls/PreferencesSlider.h"
 #include "kit/Appearance.h"
+#include "kit/TitleStrip.h"
 #include "screens/MoreAppsLink.h"
 #include "state/DataCollection.h"
 
 #include <QApplication>
-#include <QBoxLayout>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -27,53 +27,8 @@ namespace wm {
 
 namespace {
 
-// The window's top strip; found again by its class name.
-class NSTitlebarContainerView : public QWidget {
-    Q_OBJECT
-
-public:
-    using QWidget::QWidget;
-};
-
 constexpr int kWidth = 460;
 constexpr int kHeight = 200;
-const QColor kInk(236, 234, 242);
-
-bool isTitlebarContainer(const QObject* object)
-{
-    const QString name = QString::fromLatin1(object->metaObject()->className());
-    return name == QLatin1String("NSTitlebarContainerView") ||
-           name.endsWith(QLatin1String("::NSTitlebarContainerView"));
-}
-
-QWidget* titlebarContainer(const QWidget* frame)
-{
-    for (QObject* child : frame->children())
-        if (child->isWidgetType() && isTitlebarContainer(child))
-            return static_cast<QWidget*>(child);
-    return nullptr;
-}
-
-QWidget* firstWidgetChild(const QWidget* view)
-{
-    for (QObject* child : view->children())
-        if (child->isWidgetType())
-            return static_cast<QWidget*>(child);
-    return nullptr;
-}
-
-int widgetChildCount(const QWidget* view)
-{
-    int count = 0;
-    for (const QObject* child : view->children())
-        count += child->isWidgetType() ? 1 : 0;
-    return count;
-}
-
-void playTap()
-{
-    SoundSystem::Play(QStringLiteral("tap"), QStringLiteral("tap"));
-}
 
 CellSlider* volumeSlider(const QString& objectName, QWidget* parent)
 {
@@ -172,39 +127,12 @@ void PreferencesViewController::viewDidAppear()
 
 void PreferencesViewController::installTitlebar()
 {
-    QWidget* frame = parentWidget();
-    if (!frame || titlebarContainer(frame))
-        return;
-    auto* strip = new NSTitlebarContainerView(frame);
-    strip->setObjectName(QStringLiteral("NSTitlebarContainerView"));
-    strip->setFixedHeight(kStripHeight);
-    auto* titleBar = new QWidget(strip);
-    titleBar->setObjectName(QStringLiteral("titlebarView"));
-    maximazeView(titleBar, strip);
-
-    if (auto* box = qobject_cast<QBoxLayout*>(frame->layout())) {
-        box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(0);
-        box->insertWidget(0, strip);
-    } else if (!frame->layout()) {
-        auto* box = new QVBoxLayout(frame);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(0);
-        box->addWidget(strip);
-        box->addWidget(this);
-    } else {
-        // Another kind of layout: the strip lies along the top edge, over it.
-        strip->setGeometry(0, 0, frame->width(), kStripHeight);
-        strip->raise();
-    }
-    strip->show();
+    NSTitlebarContainerView::install(parentWidget(), this, kStripHeight);
 }
 
 void PreferencesViewController::addColorHeader()
 {
-    QWidget* frame = parentWidget();
-    QWidget* container = frame ? titlebarContainer(frame) : nullptr;
-    QWidget* titleBar = container ? firstWidgetChild(container) : nullptr;
+    QWidget* titleBar = NSTitlebarContainerView::titlebarViewIn(parentWidget());
     if (!titleBar)
         return;
 
@@ -216,9 +144,7 @@ void PreferencesViewController::addColorHeader()
     maximazeView(header, titleBar);
 
     // The header stands in front of the title bar's front-most view and behind all the others.
-    const int count = widgetChildCount(titleBar);
-    for (int i = 0; i < count - 2; ++i)
-        firstWidgetChild(titleBar)->raise();
+    NSTitlebarContainerView::sendBack(titleBar, 1);
 }
 
 void PreferencesViewController::maximazeView(QWidget* view, QWidget* inMainView)
@@ -295,5 +221,3 @@ void PreferencesViewController::moreApps(QObject*)
 }
 
 }  // namespace wm
-
-#include "PreferencesViewController.moc"

@@ -94,14 +94,6 @@ void fillBackground(QWidget* screen)
     screen->setPalette(palette);
 }
 
-void finishBar(ProgressBar* bar)
-{
-    if (!bar || !bar->hasTimer())
-        return;
-    bar->setPercent(bar->value());
-    bar->invalidateTimer();
-}
-
 }  // namespace tile
 
 }  // namespace wm

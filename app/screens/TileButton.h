@@ -48,10 +48,6 @@ void layOutRow(QWidget* page, const QList<QWidget*>& tiles, const QList<QWidget*
 // The dark ground of the menu screens.
 void fillBackground(QWidget* screen);
 
-// A bar that is hidden is never drawn, so its animation would never see its end and tick on: let it
-// stand at its value and stop it.
-void finishBar(ProgressBar* bar);
-
 }  // namespace tile
 
 }  // namespace wm

@@ -1,6 +1,8 @@
 #include "shell/MainViewController.h"
 
 #include "audio/SoundSystem.h"
+#include "kit/Appearance.h"
+#include "kit/Navigation.h"
 #include "kit/Screens.h"
 #include "kit/TabViewController.h"
 #include "shell/LayoutConstraint.h"
@@ -17,22 +19,13 @@ namespace {
 constexpr double kSpacingWithBanner = 100;
 constexpr double kSpacingWithoutBanner = 10;
 
-template <typename Screen> Screen* screenAt(TabViewController* tabs, int index)
+template <typename Screen> Screen* screenAt(TabViewController* tabs, ContentTab tab)
 {
     if (!tabs)
         return nullptr;
     const QList<ViewController*> items = tabs->childViewControllers();
+    const int index = int(tab);
     return index < items.size() ? dynamic_cast<Screen*>(items.at(index)) : nullptr;
-}
-
-// A notification that arrives before the screens are published, or after they went, finds nothing to do.
-void showClassMenu(const QString& mode)
-{
-    auto& data = QXData::shared();
-    if (data.tabViewController)
-        data.tabViewController->setSelectedTabViewItemIndex(0);
-    if (data.classMenuViewController)
-        data.classMenuViewController->setMenuLevel(mode);
 }
 
 template <typename T> void clearIfSame(T*& reference, T* published)
@@ -46,8 +39,7 @@ template <typename T> void clearIfSame(T*& reference, T* published)
 MainViewController::MainViewController(QWidget* parent) : ViewController(parent), layout_(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("ContentVCMF"));
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
+    withoutMargins(layout_);
     bottomConstraint = new LayoutConstraint(layout_, kSpacingWithoutBanner, this);
     bottomConstraint->setObjectName(QStringLiteral("bottomConstraint"));
 }
@@ -92,9 +84,12 @@ void MainViewController::prepare(const StoryboardSegue& segue, QObject*)
         if (!self)
             return;
         auto& data = QXData::shared();
-        data.classMenuViewController = self->publishedClassMenu_ = screenAt<ClassMenuScreen>(data.tabViewController, 0);
-        data.levelsTestViewController = self->publishedTestScreen_ = screenAt<TestScreen>(data.tabViewController, 1);
-        data.menuViewController = self->publishedModeMenu_ = screenAt<ModeMenuScreen>(data.tabViewController, 2);
+        data.classMenuViewController = self->publishedClassMenu_ =
+            screenAt<ClassMenuScreen>(data.tabViewController, ContentTab::classMenu);
+        data.levelsTestViewController = self->publishedTestScreen_ =
+            screenAt<TestScreen>(data.tabViewController, ContentTab::test);
+        data.menuViewController = self->publishedModeMenu_ =
+            screenAt<ModeMenuScreen>(data.tabViewController, ContentTab::modeMenu);
     });
 }
 
@@ -113,7 +108,7 @@ void MainViewController::selectLevel()
 {
     auto& data = QXData::shared();
     data.setStateApp(StateApp::menuClass);
-    showClassMenu(data.levelName);
+    navigation::showClassMenu(data.levelName);
 }
 
 void MainViewController::setRecommendLevel()
@@ -121,17 +116,14 @@ void MainViewController::setRecommendLevel()
     auto& data = QXData::shared();
     data.levelName = data.recommendLevel;
     data.setStateApp(StateApp::menuClass);
-    showClassMenu(data.recommendLevel);
+    navigation::showClassMenu(data.recommendLevel);
 }
 
 void MainViewController::startTest()
 {
-    SoundSystem::Play(QStringLiteral("tap"), QStringLiteral("tap"));
+    playTap();
     auto& data = QXData::shared();
-    if (data.tabViewController)
-        data.tabViewController->setSelectedTabViewItemIndex(1);
-    if (data.levelsTestViewController)
-        data.levelsTestViewController->startTest(data.levelName, data.numberOfClass);
+    navigation::startClassTest(data.levelName, data.numberOfClass);
     data.setStateApp(StateApp::test);
 }
 

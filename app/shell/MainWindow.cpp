@@ -1,5 +1,7 @@
 #include "shell/MainWindow.h"
 
+#include "kit/Appearance.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -7,16 +9,6 @@
 #include <QVBoxLayout>
 
 namespace wm {
-
-NSTitlebarContainerView::NSTitlebarContainerView(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("NSTitlebarContainerView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* titlebar = new QWidget(this);
-    titlebar->setObjectName(QStringLiteral("titlebarView"));
-    layout->addWidget(titlebar);
-}
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
@@ -26,11 +18,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     auto* frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("frameView"));
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    strip_ = new NSTitlebarContainerView(frame);
-    strip_->setFixedHeight(kStripHeight);
+    auto* layout = withoutMargins(new QVBoxLayout(frame));
+    strip_ = NSTitlebarContainerView::make(kStripHeight, frame);
     layout->addWidget(strip_);
     setCentralWidget(frame);
     setFixedSize(kWidth, kHeight);
@@ -63,8 +52,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 QWidget* MainWindow::titlebarView() const
 {
-    const auto children = strip_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    return children.isEmpty() ? nullptr : children.first();
+    return strip_ ? NSTitlebarContainerView::titlebarViewOf(strip_) : nullptr;
 }
 
 void MainWindow::setContentView(QWidget* view)
@@ -89,13 +77,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         emit closing();
-}
-
-QString plainClassName(const QObject* object)
-{
-    const QString name = QString::fromLatin1(object->metaObject()->className());
-    const auto colon = name.lastIndexOf(QLatin1String("::"));
-    return colon < 0 ? name : name.mid(colon + 2);
 }
 
 }  // namespace wm

@@ -1,20 +1,13 @@
 #pragma once
 
+#include "kit/TitleStrip.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
 #include <functional>
 
 namespace wm {
-
-// The strip under the menu bar that stands for the window's title area. Its first child is the title-bar
-// view, which holds the toolbar; the window controller lays the gradient header behind it.
-class NSTitlebarContainerView : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit NSTitlebarContainerView(QWidget* parent = nullptr);
-};
 
 // The main window: an in-window menu bar, and in the frame view (the central widget) the title strip
 // above the content view. The area below the menu bar is fixed at 1000 × 700; the window is taller by the
@@ -53,13 +46,10 @@ private:
     // Fixes the window's size so that the frame view keeps 1000 × 700 under the menu bar.
     void fitToMenuBar();
 
-    NSTitlebarContainerView* strip_;
+    QPointer<NSTitlebarContainerView> strip_;
     // A quit closes every window first; those closes are not to be turned into minimising.
     bool quitting_ = false;
     QPointer<QWidget> contentView_;
 };
-
-// The name of an object's class without its namespace, as the platform names view classes.
-[[nodiscard]] QString plainClassName(const QObject* object);
 
 }  // namespace wm

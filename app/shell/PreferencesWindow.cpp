@@ -1,5 +1,6 @@
 #include "shell/PreferencesWindow.h"
 
+#include "kit/Appearance.h"
 #include "kit/ViewController.h"
 
 #include <QVBoxLayout>
@@ -11,9 +12,7 @@ PreferencesWindow::PreferencesWindow(QWidget* mainWindow) : QDialog(mainWindow)
     setObjectName(QStringLiteral("preferencesWindow"));
     setWindowTitle(QStringLiteral("Preferences"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    withoutMargins(new QVBoxLayout(this));
     // The main window takes the keyboard back, also where no window manager hands it on.
     connect(this, &QDialog::finished, mainWindow, [mainWindow] {
         if (mainWindow->isVisible())

@@ -1,15 +1,22 @@
 #include "shell/SingleInstance.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
-#include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace wm {
@@ -18,60 +25,181 @@ namespace {
 
 const QByteArray kReopen = QByteArrayLiteral("reopen\n");
 constexpr int kConnectMs = 1000;
-constexpr int kLockMs = 3000;
+// How long a start whose writer holds the lock keeps trying to reach it: the writer listens right after
+// it has taken the lock.
+constexpr int kHandOverMs = 1500;
+constexpr int kRetryMs = 50;
 // A connection that has not made its request by then is dropped.
 constexpr int kRequestMs = 2000;
+
+// A folder that only this user can enter and change: a real folder (not a link), theirs, closed to
+// everyone else, and writable.
+bool isPrivateFolder(const QByteArray& path)
+{
+    struct stat st {};
+    return !path.isEmpty() && path.startsWith('/') && ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0 && ::access(path.constData(), W_OK | X_OK) == 0;
+}
+
+// The folder of the socket: the user's runtime folder when it is theirs alone, else a folder of their own
+// beside the settings file, made (owner only) when missing. Never a shared folder: another user could take
+// the name there. Empty when there is no such folder.
+QString serverFolder(const QString& realSettingsPath)
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (isPrivateFolder(runtime))
+        return QFile::decodeName(runtime);
+    const QByteArray own = QFile::encodeName(realSettingsPath + QStringLiteral(".run"));
+    if (::mkdir(own.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    struct stat st {};
+    if (::lstat(own.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+        (st.st_mode & 077) != 0)
+        ::chmod(own.constData(), 0700);
+    return isPrivateFolder(own) ? QFile::decodeName(own) : QString();
+}
+
+// True when the program at the other end of `socket` runs as this user.
+bool peerIsThisUser(const QLocalSocket& socket)
+{
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == ::geteuid();
+}
 
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& settingsFilePath, QObject* parent)
-    : QObject(parent), path_(serverPath(settingsFilePath))
+    : QObject(parent), settingsPath_(settingsFilePath)
 {
 }
 
-SingleInstance::~SingleInstance() = default;
-
-QString SingleInstance::standardSettingsFilePath()
+SingleInstance::~SingleInstance()
 {
-    const QString name = QCoreApplication::applicationName();
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + name + u'/' + name +
-           QStringLiteral(".plist");
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+}
+
+QString SingleInstance::realSettingsPath(const QString& settingsFilePath)
+{
+    // The nearest part of the path that exists, with its links resolved, and the rest as written.
+    QFileInfo info(QDir::cleanPath(QFileInfo(settingsFilePath).absoluteFilePath()));
+    QStringList rest;
+    while (!info.exists() && !info.isSymLink() && !info.isRoot()) {
+        rest.prepend(info.fileName());
+        info.setFile(info.absolutePath());
+    }
+    // A link that leads nowhere stands for itself.
+    QString real = info.canonicalFilePath();
+    if (real.isEmpty())
+        real = info.absoluteFilePath();
+    for (const QString& part : std::as_const(rest))
+        real += (real.endsWith(u'/') ? QString() : QStringLiteral("/")) + part;
+    return real;
+}
+
+QString SingleInstance::lockPath(const QString& settingsFilePath)
+{
+    return realSettingsPath(settingsFilePath) + QStringLiteral(".lock");
 }
 
 QString SingleInstance::serverPath(const QString& settingsFilePath)
 {
+    const QString real = realSettingsPath(settingsFilePath);
+    const QString folder = serverFolder(real);
+    if (folder.isEmpty())
+        return {};
     QByteArray key = QByteArray::number(::getuid());
     key += '\n';
-    key += QDir::cleanPath(QFileInfo(settingsFilePath).absoluteFilePath()).toUtf8();
+    key += real.toUtf8();
     const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32);
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
     return folder + QStringLiteral("/wordmere-") + QString::fromLatin1(digest);
 }
 
 bool SingleInstance::claim()
 {
-    // The lock keeps two starts from both finding no server and both listening.
-    QLockFile lock(path_ + QStringLiteral(".lock"));
-    lock.tryLock(kLockMs);
-
-    QLocalSocket socket;
-    socket.connectToServer(path_);
-    if (socket.waitForConnected(kConnectMs)) {
-        socket.write(kReopen);
-        socket.waitForBytesWritten(kConnectMs);
-        socket.disconnectFromServer();
-        return false;
+    QDir().mkpath(QFileInfo(realSettingsPath(settingsPath_)).absolutePath());
+    const Lock lock = takeLock();
+    if (lock == Lock::taken) {
+        listen();
+        return true;
     }
+    if (handOver(lock == Lock::busy ? kHandOverMs : 0))
+        return false;
+    if (lock == Lock::impossible) {
+        // Nothing can be made in the settings folder, so no copy can replace the file there: this one
+        // runs, and its saves fail and say so.
+        listen();
+        return true;
+    }
+    qWarning().noquote() << QStringLiteral(
+                                "Wordmere: another copy of the program is using the settings file %1 and does not "
+                                "answer; this copy ends without writing it")
+                                .arg(realSettingsPath(settingsPath_));
+    return false;
+}
 
-    // Nobody answers: whatever socket file is there was left by a program that is gone.
-    QLocalServer::removeServer(path_);
+// The lock is the file's own: whoever holds it may write the settings file. The system releases it when
+// its holder ends, so one left by a killed program is simply taken.
+SingleInstance::Lock SingleInstance::takeLock()
+{
+    const QByteArray path = QFile::encodeName(lockPath(settingsPath_));
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a lock that is there will do
+    if (fd < 0) {
+        // A folder that takes no new file holds no new settings file either; anything else in the way
+        // leaves the file unguarded, so this copy must not write it.
+        const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+        return ::access(folder.constData(), W_OK) != 0 ? Lock::impossible : Lock::busy;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return Lock::busy;
+    }
+    lockFd_ = fd;
+    return Lock::taken;
+}
+
+bool SingleInstance::handOver(int patienceMs) const
+{
+    const QString path = serverPath(settingsPath_);
+    if (path.isEmpty())
+        return false;
+    const QDeadlineTimer deadline(patienceMs);
+    for (;;) {
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        if (socket.waitForConnected(kConnectMs)) {
+            // Only a program of this user is asked; another user's could have taken the name.
+            if (!peerIsThisUser(socket))
+                return false;
+            socket.write(kReopen);
+            socket.waitForBytesWritten(kConnectMs);
+            socket.disconnectFromServer();
+            return true;
+        }
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(kRetryMs);
+    }
+}
+
+void SingleInstance::listen()
+{
+    const QString path = serverPath(settingsPath_);
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::accept);
-    server_->listen(path_);
-    return true;
+    // The lock is held: a socket file there was left by a copy that is gone.
+    if (!path.isEmpty())
+        QLocalServer::removeServer(path);
+    if (path.isEmpty() || !server_->listen(path)) {
+        qWarning().noquote() << QStringLiteral("Wordmere: later starts cannot ask this copy for its window (%1)")
+                                    .arg(path.isEmpty() ? QStringLiteral("no private folder for its socket")
+                                                        : server_->errorString());
+    }
 }
 
 void SingleInstance::accept()

@@ -8,9 +8,12 @@ class QLocalSocket;
 
 namespace wm {
 
-// One running program per user and settings file: the first start listens on a local socket in the
-// user's runtime folder (owner only); a later start asks it to reopen its window and steps aside. A
-// socket left by a killed program does not stand in the way.
+// One running program per settings file. The copy that writes the file holds an exclusive lock beside
+// it ("<file>.lock", on the file's real path; the system lets go of it when the process ends, however it
+// ends) and listens on a local socket (owner only) in the user's runtime folder, or, when that folder is
+// missing or not the user's alone, in a folder of the user's own beside the settings. A later start asks
+// the writer to reopen its window and steps aside; one that can reach no writer of its own user while
+// the lock is held prints one line naming the file and steps aside too, never writing it.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -18,13 +21,17 @@ public:
     explicit SingleInstance(const QString& settingsFilePath, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The standard settings file of the program, worked out without opening it.
-    [[nodiscard]] static QString standardSettingsFilePath();
-    // The socket's full path for a settings file, for the present user.
+    // The settings file with every link and "." or ".." resolved, also before it exists.
+    [[nodiscard]] static QString realSettingsPath(const QString& settingsFilePath);
+    // The lock beside the settings file's real path.
+    [[nodiscard]] static QString lockPath(const QString& settingsFilePath);
+    // The socket's full path for a settings file, for the present user; empty when the user has no folder
+    // of their own for it.
     [[nodiscard]] static QString serverPath(const QString& settingsFilePath);
 
-    // True when this process is the one instance and listens from now on; false when another instance
-    // runs and was asked to reopen its window.
+    // True when this process is the one copy for its settings file (it holds the lock and listens from
+    // now on); false when it must end: another copy was asked to reopen its window, or another copy holds
+    // the file and cannot be reached.
     [[nodiscard]] bool claim();
 
 signals:
@@ -32,10 +39,15 @@ signals:
     void reopenRequested();
 
 private:
+    enum class Lock { taken, busy, impossible };
+    Lock takeLock();
+    bool handOver(int patienceMs) const;
+    void listen();
     void accept();
     void readRequest(QLocalSocket* socket);
 
-    QString path_;
+    QString settingsPath_;
+    int lockFd_ = -1;
     QLocalServer* server_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "controls/CellButton.h"
 #include "controls/toolbarButton.h"
+#include "kit/Navigation.h"
 #include "kit/TabViewController.h"
 #include "screens/ClassMenuViewController.h"
 #include "screens/MenuViewController.h"
@@ -22,7 +23,11 @@ namespace wm {
 
 namespace {
 
-constexpr int kMenuTab = 2;
+// The toolbar row in the title-bar view: clear of the window's own buttons on the left.
+const QMargins kToolbarMargins(80, 0, 16, 0);
+constexpr int kToolbarSpacing = 8;
+constexpr int kToolbarButtonHeight = 30;
+constexpr int kToolbarButtonRadius = 5;
 
 // The toolbar's buttons take the focus by Tab only: a click must leave the focus where it is (the
 // typed-answer field, say), or Space and Return would press the button again.
@@ -45,8 +50,8 @@ toolbarButton* commandButton(const QString& name, QWidget* parent)
     button->setColor(QColor(58, 56, 68));
     button->setTextColor(Qt::white);
     button->setShadowColor(QColor(0, 0, 0, 90));
-    button->setCornerRadius(5);
-    button->setFixedHeight(30);
+    button->setCornerRadius(kToolbarButtonRadius);
+    button->setFixedHeight(kToolbarButtonHeight);
     button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
@@ -120,7 +125,7 @@ ViewController* Storyboard::makeContent()
     tabs->addChildViewController(makeClassMenu());
     tabs->addChildViewController(makeTestScreen());
     tabs->addChildViewController(makeModeMenu());
-    tabs->setSelectedTabViewItemIndex(kMenuTab);
+    navigation::showTab(tabs, ContentTab::modeMenu);
     content->prepare(StoryboardSegue{QStringLiteral("TabViewController"), tabs}, nullptr);
     content->embed(tabs);
     return content;
@@ -131,8 +136,8 @@ MainWindow* Storyboard::instantiateWindow(WindowController& controller)
     auto* window = new MainWindow;
     QWidget* titlebar = window->titlebarView();
     auto* row = new QHBoxLayout(titlebar);
-    row->setContentsMargins(80, 0, 16, 0);
-    row->setSpacing(8);
+    row->setContentsMargins(kToolbarMargins);
+    row->setSpacing(kToolbarSpacing);
 
     controller.btn1 = commandButton(QStringLiteral("btn1"), titlebar);
     controller.btn2 = commandButton(QStringLiteral("btn2"), titlebar);

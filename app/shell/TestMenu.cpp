@@ -1,5 +1,7 @@
 #include "shell/TestMenu.h"
 
+#include "state/DataCollection.h"
+
 #include <QStringList>
 
 namespace wm {
@@ -9,10 +11,6 @@ namespace {
 const QString kNextClass = QStringLiteral("Next class");
 const QString kRestartTest = QStringLiteral("Restart test");
 const QString kBackToMenu = QStringLiteral("Back to menu");
-
-// The percentage that opens the next class.
-constexpr float kPassPercent = 75.0f;
-constexpr qint64 kLastClass = 5;
 
 }  // namespace
 
@@ -47,7 +45,7 @@ bool testMenuItemEnabled(const QString& title, const TestMenuContext& context)
         return answering.contains(plain);
     case StateApp::final:
         if (plain == kNextClass)
-            return context.percentRightAnswer >= kPassPercent && context.numberClass < kLastClass;
+            return context.percentRightAnswer >= course::passMark && context.numberClass < course::classesPerMode;
         return plain == kRestartTest;
     case StateApp::firstScene:
     case StateApp::menu:

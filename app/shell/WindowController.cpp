@@ -8,8 +8,8 @@
 #include "controls/HeaderVIew.h"
 #include "controls/toolbarButton.h"
 #include "kit/Alert.h"
+#include "kit/Navigation.h"
 #include "kit/Screens.h"
-#include "kit/TabViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
 #include "shell/MainWindow.h"
@@ -34,33 +34,11 @@
 #include <QImage>
 #include <QMenu>
 #include <QPalette>
-#include <QStackedWidget>
 
 #include <array>
 #include <tuple>
 
 namespace wm {
-
-namespace {
-
-// The main tab controller's tabs, and the mode menu's page of the welcome and mode menu.
-constexpr int kClassMenuTab = 0;
-constexpr int kTestTab = 1;
-constexpr int kModeMenuTab = 2;
-constexpr int kModeMenuPage = 1;
-constexpr int kClassesPerMode = 5;
-
-void playTap()
-{
-    SoundSystem::Play(QStringLiteral("tap"), QStringLiteral("tap"));
-}
-
-QList<QWidget*> childViews(const QWidget* view)
-{
-    return view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-}
-
-}  // namespace
 
 WindowController::WindowController(AppDelegate* delegate, Storyboard& storyboard)
     : appDelegate(delegate), storyboard_(storyboard)
@@ -128,17 +106,7 @@ void WindowController::placeHeader()
     header->setColor1(QColor(36, 34, 47));
 
     QWidget* contentView = window_->contentView();
-    QWidget* frame = contentView ? contentView->parentWidget() : nullptr;
-    QWidget* titlebar = nullptr;
-    if (frame) {
-        for (QWidget* child : childViews(frame)) {
-            if (plainClassName(child) == QLatin1String("NSTitlebarContainerView")) {
-                const QList<QWidget*> inside = childViews(child);
-                titlebar = inside.isEmpty() ? nullptr : inside.first();
-                break;
-            }
-        }
-    }
+    QWidget* titlebar = NSTitlebarContainerView::titlebarViewIn(contentView ? contentView->parentWidget() : nullptr);
     if (!titlebar) {
         delete header;
         return;
@@ -146,11 +114,8 @@ void WindowController::placeHeader()
     header->setParent(titlebar);
     header->show();
     maximazeView(header, titlebar);
-    // Raising the first child view n − 1 times brings the header, added last, to the back while the
-    // others keep their order above it.
-    const auto count = childViews(titlebar).size();
-    for (qsizetype i = 0; i + 1 < count; ++i)
-        childViews(titlebar).first()->raise();
+    // The header, added last, goes to the back while the others keep their order above it.
+    NSTitlebarContainerView::sendBack(titlebar, 0);
 }
 
 void WindowController::observeNotifications()
@@ -258,7 +223,7 @@ void WindowController::showBanner()
     const auto& levels = DataCollection::instance().levels;
     const auto results = levels.constFind(data.levelName);
     // Only a mode with its five results has a class 1 to look at.
-    if (results == levels.cend() || results->size() != kClassesPerMode)
+    if (results == levels.cend() || results->size() != course::classesPerMode)
         return;
     if (results->first() > 0)
         ShellServices::current().showSplashScreen();
@@ -361,13 +326,7 @@ void WindowController::setMenu()
     playTap();
     auto& data = QXData::shared();
     data.setStateApp(StateApp::menu);
-    if (data.tabViewController)
-        data.tabViewController->setSelectedTabViewItemIndex(kModeMenuTab);
-    if (data.menuViewController) {
-        if (QStackedWidget* pages = data.menuViewController->tabView())
-            pages->setCurrentIndex(kModeMenuPage);
-        data.menuViewController->setMenu();
-    }
+    navigation::showModeMenu();
 }
 
 void WindowController::setPreferences()
@@ -388,10 +347,7 @@ void WindowController::setFirstTest()
     playTap();
     auto& data = QXData::shared();
     data.setStateApp(StateApp::firstTest);
-    if (data.tabViewController)
-        data.tabViewController->setSelectedTabViewItemIndex(kTestTab);
-    if (data.levelsTestViewController)
-        data.levelsTestViewController->startTest(data.firstTestID, 0);
+    navigation::startPlacementTest();
 }
 
 void WindowController::setResetLevel()
@@ -400,8 +356,8 @@ void WindowController::setResetLevel()
     auto* alert = new Alert(this);
     alert->windowTitle = QStringLiteral("Reset mode");
     alert->messageText = QStringLiteral("Are you sure you want to reset the ") + QXData::shared().levelName +
-                         QStringLiteral(" mode? All your progress will be lost and you'll have to start the testing "
-                                        "from the Class 1.");
+                         QStringLiteral(" mode? All your progress in this mode will be lost and you will start "
+                                        "again from Class 1.");
     alert->alertStyle = QMessageBox::Warning;
     alert->icon = pictureNamed(QStringLiteral("icon"));
     alert->buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
@@ -420,7 +376,7 @@ void WindowController::resetCurrentMode()
     // Only a mode with stored results can be reset; any other name would add a key for good.
     if (!store.levels.contains(data.levelName))
         return;
-    store.levels[data.levelName] = QList<float>(kClassesPerMode, 0.0f);
+    store.levels[data.levelName] = QList<float>(course::classesPerMode, 0.0f);
     if (data.classMenuViewController)
         data.classMenuViewController->setMenuLevel(data.levelName);
     const QString message = QStringLiteral("Restart over again level ") + data.levelName;
@@ -456,10 +412,7 @@ void WindowController::setBackToLevel()
     playTap();
     auto& data = QXData::shared();
     data.setStateApp(StateApp::menuClass);
-    if (data.tabViewController)
-        data.tabViewController->setSelectedTabViewItemIndex(kClassMenuTab);
-    if (data.classMenuViewController)
-        data.classMenuViewController->setMenuLevel(data.levelName);
+    navigation::showClassMenu(data.levelName);
 }
 
 void WindowController::easyToolbarAction(QObject* sender)
@@ -482,15 +435,11 @@ void WindowController::seelectLevelToolbar(QObject* sender)
     playTap();
     cleenBackgraund();
     auto& data = QXData::shared();
-    const int tag = sender ? sender->property("tag").toInt() : 0;
-    const QStringList& modes = DataCollection::modeNames();
-    if (tag >= 1 && tag <= modes.size())
-        data.levelName = modes.at(tag - 1);
+    const QString mode = DataCollection::modeNameForTag(sender ? sender->property("tag").toInt() : 0);
+    if (!mode.isEmpty())
+        data.levelName = mode;
     setShowMenu();
-    if (data.tabViewController)
-        data.tabViewController->setSelectedTabViewItemIndex(kClassMenuTab);
-    if (data.classMenuViewController)
-        data.classMenuViewController->setMenuLevel(data.levelName);
+    navigation::showClassMenu(data.levelName);
 }
 
 // The Test menu.

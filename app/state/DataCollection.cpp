@@ -15,7 +15,7 @@ namespace {
 
 const QString kLevelsKey = QStringLiteral("levels");
 const QString kWelcomeKey = QStringLiteral("showWelcomeScrene");
-constexpr int kClasses = 5;
+constexpr int kClasses = course::classesPerMode;
 
 // A stored percentage brought into 0...100; `damaged` is set when it had to change.
 float repairedPercent(const QVariant& v, bool& damaged)
@@ -37,7 +37,9 @@ float repairedPercent(const QVariant& v, bool& damaged)
     return float(d) + 0.0f;  // no negative zero
 }
 
-std::optional<QVariant> storedArchive(const QString& key, bool& damaged)
+// The root object of the archive stored under `key`: nothing when the key is missing, an invalid variant
+// when the value is there but no archive can be read from it (then `unreadable` is set).
+std::optional<QVariant> storedArchive(const QString& key, bool& unreadable)
 {
     const auto stored = platform::Defaults::standard().object(key);
     if (!stored)
@@ -46,7 +48,7 @@ std::optional<QVariant> storedArchive(const QString& key, bool& damaged)
     if (stored->metaType().id() == QMetaType::QByteArray)
         root = platform::KeyedArchive::decode(stored->toByteArray());
     if (!root)
-        damaged = true;
+        unreadable = true;
     return root ? root : std::optional<QVariant>(QVariant());
 }
 
@@ -64,6 +66,12 @@ const QStringList& DataCollection::modeNames()
     return names;
 }
 
+QString DataCollection::modeNameForTag(int tag)
+{
+    const QStringList& modes = modeNames();
+    return tag >= 1 && tag <= modes.size() ? modes.at(tag - 1) : QString();
+}
+
 void DataCollection::arrayAppend()
 {
     levels.clear();
@@ -74,8 +82,12 @@ void DataCollection::arrayAppend()
 void DataCollection::load()
 {
     bool damaged = false;
+    // A value that holds no archive at all, or progress that is no dictionary, takes the learner's results
+    // with it: the whole file is kept aside before anything is written over it.
+    bool unreadableWelcome = false;
+    bool unreadableLevels = false;
 
-    const auto welcome = storedArchive(kWelcomeKey, damaged);
+    const auto welcome = storedArchive(kWelcomeKey, unreadableWelcome);
     if (!welcome) {
         showWelcomeScrene = true;
     } else {
@@ -91,11 +103,11 @@ void DataCollection::load()
         }
     }
 
-    const auto stored = storedArchive(kLevelsKey, damaged);
+    const auto stored = storedArchive(kLevelsKey, unreadableLevels);
     if (!stored) {
         arrayAppend();
     } else if (stored->metaType().id() != QMetaType::QVariantMap) {
-        damaged = true;
+        unreadableLevels = true;
         arrayAppend();
     } else {
         const QVariantMap map = stored->toMap();
@@ -121,6 +133,16 @@ void DataCollection::load()
         }
     }
 
+    if (unreadableWelcome || unreadableLevels) {
+        // The values go too, so that the next save, whatever it writes, does not carry them on.
+        auto& defaults = platform::Defaults::standard();
+        defaults.moveFileAside();
+        if (unreadableWelcome)
+            defaults.remove(kWelcomeKey);
+        if (unreadableLevels)
+            defaults.remove(kLevelsKey);
+        damaged = true;
+    }
     if (damaged)
         qWarning().noquote() << "DataCollection: stored progress was damaged; unreadable values were reset";
 

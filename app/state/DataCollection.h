@@ -6,6 +6,14 @@
 
 namespace wm {
 
+// The course's shape, the same in every mode.
+namespace course {
+// The classes of a mode, numbered from 1.
+inline constexpr int classesPerMode = 5;
+// The percentage of right answers that passes a class and opens the next one.
+inline constexpr float passMark = 75.0f;
+}  // namespace course
+
 // The learner's progress: the best percentage of every class of every mode, and whether the welcome
 // scene opens at launch. Stored in the defaults as two keyed archives, "levels" and
 // "showWelcomeScrene". Main thread only.
@@ -18,7 +26,8 @@ public:
     bool showWelcomeScrene = false;
 
     // Reads both keys (a damaged value gets the default of a missing one, repaired where it can be),
-    // then posts "startScene".
+    // then posts "startScene". A value that holds no readable archive, or progress that is not a
+    // dictionary, has the whole settings file kept aside first, and the value leaves the store.
     void load();
     // Replaces the levels with "Easy", "Medium" and "Hard", five zeros each.
     void arrayAppend();
@@ -28,6 +37,8 @@ public:
     [[nodiscard]] bool isLoaded() const { return loaded_; }
 
     static const QStringList& modeNames();
+    // The mode a mode button's tag stands for (1 "Easy", 2 "Medium", 3 "Hard"); empty for any other tag.
+    [[nodiscard]] static QString modeNameForTag(int tag);
 
 private:
     DataCollection() = default;

@@ -19,7 +19,7 @@
 #include "controls/PageControl.h"
 #include "controls/RLButton.h"
 #include "kit/Alert.h"
-#include "kit/TabViewController.h"
+#include "kit/Navigation.h"
 
 #include "state/QXData.h"
 
@@ -285,20 +285,11 @@ void LevelsTestViewController::leaveForMenu()
     QXData& data = QXData::shared();
     if (engine_.isPlacementTest()) {
         data.setStateApp(StateApp::menu);
-        if (data.tabViewController)
-            data.tabViewController->setSelectedTabViewItemIndex(2);
-        if (data.menuViewController) {
-            if (QStackedWidget* pages = data.menuViewController->tabView())
-                pages->setCurrentIndex(1);
-            data.menuViewController->setMenu();
-        }
+        navigation::showModeMenu();
         return;
     }
     data.setStateApp(StateApp::menuClass);
-    if (data.tabViewController)
-        data.tabViewController->setSelectedTabViewItemIndex(0);
-    if (data.classMenuViewController)
-        data.classMenuViewController->setMenuLevel(engine_.run().levelName());
+    navigation::showClassMenu(engine_.run().levelName());
 }
 
 bool LevelsTestViewController::isStillInTest() const

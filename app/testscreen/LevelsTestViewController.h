@@ -19,7 +19,6 @@
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
-class QTextEdit;
 
 namespace wm {
 
@@ -29,7 +28,6 @@ class ChalkLine;
 class Image;
 class ImageQuestionView;
 class PageControl;
-class ProgressBar;
 class RLButton;
 class SentenceBoard;
 class ResultsPage;
@@ -155,13 +153,6 @@ private:
 
     // Results page and the whole screen.
     ResultsPage* resultsPage_;
-    QLabel* percentLabel_;
-    QLabel* gradeLabel_;
-    QLabel* completedLabel_;
-    QTextEdit* rightTextView_;
-    QTextEdit* wrongTextView_;
-    ProgressBar* finalProgresView_;
-    QLabel* finalResultLevelsLabel_;
     ChalkLine* horizontalLine_;
     ChalkLine* verticalLine_;
     CellButton* nextBtn_;

@@ -22,13 +22,6 @@ void LevelsTestViewController::buildResultsPage(ResultsPage* page)
 {
     resultsPage_ = page;
     page->setTimerService(timers_);
-    completedLabel_ = page->completedLabel();
-    percentLabel_ = page->percentLabel();
-    gradeLabel_ = page->gradeLabel();
-    finalProgresView_ = page->finalProgresView();
-    finalResultLevelsLabel_ = page->finalResultLevelsLabel();
-    rightTextView_ = page->rightTextView();
-    wrongTextView_ = page->wrongTextView();
     nextBtn_ = page->nextBtn();
     horizontalLine_ = makeOutlet<ChalkLine>(page, "horizontalLine", layout::horizontalLine);
     verticalLine_ = makeOutlet<ChalkLine>(page, "verticalLine", layout::verticalLine);

@@ -127,10 +127,7 @@ void ResultsPage::writeReview(const Review& review)
 
 void ResultsPage::hideEvent(QHideEvent* event)
 {
-    if (finalProgresView_->hasTimer()) {
-        finalProgresView_->setPercent(finalProgresView_->value());
-        finalProgresView_->invalidateTimer();
-    }
+    finalProgresView_->finishAnimation();
     QWidget::hideEvent(event);
 }
 

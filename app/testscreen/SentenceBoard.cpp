@@ -140,7 +140,7 @@ void SentenceBoard::mouseDown(QPointF at)
     tile->stopSliding();
     mouseDownLocation_ = tile->mapFrom(outlets_.root, at);
     // Where the layout put it, also when it is caught sliding back there.
-    draggStartLocation_ = home_.value(tile, tile->pos());
+    dragStartLocation_ = home_.value(tile, tile->pos());
     dragView_ = tile;
     tile->setAlpha(dragAlpha);
     tile->raise();
@@ -194,10 +194,10 @@ void SentenceBoard::drop(QPointF at)
 
     DragNDropView* target = tileAt(at);
     if (!target) {
-        dragged->slideTo(draggStartLocation_);
+        dragged->slideTo(dragStartLocation_);
         return;
     }
-    exchange(dragged, target, draggStartLocation_);
+    exchange(dragged, target, dragStartLocation_);
 }
 
 void SentenceBoard::exchange(DragNDropView* dragged, DragNDropView* target, QPoint start)

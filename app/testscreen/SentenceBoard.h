@@ -99,7 +99,7 @@ private:
     QHash<const DragNDropView*, QPoint> home_;  // where the last layout put each tile
     QPointer<DragNDropView> dragView_;
     QPointF mouseDownLocation_;  // in the tile's coordinates
-    QPoint draggStartLocation_;  // in board coordinates
+    QPoint dragStartLocation_;   // in board coordinates
     QString dropResult_;
     quint64 generation_ = 0;  // counts the builds; a layout queued for an older one does nothing
 };

@@ -2,10 +2,10 @@
 
 #include "CacheFolder.h"
 
+#include <platform/AtomicFile.h>
 #include <platform/KeyedArchive.h>
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace brevalo {
 
@@ -88,11 +88,7 @@ bool AdsCacheInfoStorage::save() const
     const QByteArray bytes = platform::KeyedArchive::encode(info_);
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+    return platform::writeFileAtomically(path_, bytes);
 }
 
 }  // namespace brevalo

@@ -417,7 +417,8 @@ QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& ur
         qint64 written = 0;
     };
     auto progress = std::make_shared<Progress>();
-    progress->writable = file->open(QIODevice::WriteOnly);
+    // Unbuffered, so that a write the disk refuses is seen at once, not in a flush the commit ignores.
+    progress->writable = file->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     auto take = [task, file, progress, maxBytes] {
         const int status = Network::httpStatus(task);
         const QByteArray chunk = task->readAll();
@@ -435,7 +436,8 @@ QNetworkReply* AdsDownloader::downloadDataToCacheDirectoryFromURL(const QUrl& ur
     connect(task, &QNetworkReply::finished, this, [task, file, progress, take, path, done = std::move(done)] {
         task->deleteLater();
         take();
-        const bool ok = progress->writable && Network::succeeded(task) && progress->written > 0 && file->commit();
+        const bool ok = progress->writable && Network::succeeded(task) && progress->written > 0 &&
+                        file->size() == progress->written && file->commit();
         if (!ok) {
             file->cancelWriting();
             done(std::nullopt);

@@ -1,6 +1,7 @@
 #include "platform/Defaults.h"
 
 #include "BinaryPlistReader.h"
+#include "platform/AtomicFile.h"
 #include "platform/PlistValue.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -18,6 +18,10 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -72,12 +76,17 @@ qint64 truncateToInteger(double d)
 
 }  // namespace
 
+QString Defaults::standardFilePath()
+{
+    const QString name = QCoreApplication::applicationName();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + name + u'/' + name +
+           QStringLiteral(".plist");
+}
+
 Defaults& Defaults::standard()
 {
     static Defaults* store = [] {
-        const QString name = QCoreApplication::applicationName();
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + name;
-        auto* d = new Defaults(dir + u'/' + name + QStringLiteral(".plist"));
+        auto* d = new Defaults(standardFilePath());
         if (auto* app = QCoreApplication::instance()) {
             QObject::connect(app, &QCoreApplication::aboutToQuit, app, [d] { d->synchronize(); });
         }
@@ -179,16 +188,10 @@ void Defaults::scheduleSaveLocked()
 void Defaults::readFileLocked()
 {
     keepOffReason_.clear();
-    const QFileInfo info(path_);
-    if (!info.exists() || info.isDir())
-        return;  // nothing yet, or a folder in its place (saves fail and say so)
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        keepOffReason_ = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+    const auto bytes = readRegularFileLocked();
+    if (!bytes)
         return;
-    }
-    const auto value = readSettings(file.read(kMaxFileBytes + 1));
-    file.close();
+    const auto value = readSettings(*bytes);
     if (value) {
         QVariantMap onDisk = *value;
         for (const QString& key : std::as_const(changed_)) {
@@ -201,8 +204,65 @@ void Defaults::readFileLocked()
         values_ = onDisk;
         return;
     }
-    // Keep what is in memory (read while the file was sound) and put the file aside. A symbolic link is
-    // moved itself; its target is never written.
+    // Keep what is in memory (read while the file was sound) and put the file aside.
+    moveAsideLocked();
+}
+
+// The file's bytes; nothing when there is no file yet, or when it cannot be opened (then `keepOffReason_`
+// says why). Only a regular file is read: a pipe or a device could block the start for good, and a link
+// that leads nowhere would make the first save create a file wherever it points.
+std::optional<QByteArray> Defaults::readRegularFileLocked()
+{
+    const QByteArray name = QFile::encodeName(path_);
+    struct stat link {};
+    if (::lstat(name.constData(), &link) != 0) {
+        if (errno != ENOENT)
+            keepOffReason_ = QStringLiteral("it cannot be read (%1)").arg(qt_error_string(errno));
+        return std::nullopt;
+    }
+    struct stat target {};
+    if (::stat(name.constData(), &target) != 0) {
+        keepOffReason_ = errno == ENOENT && S_ISLNK(link.st_mode)
+                             ? QStringLiteral("it is a link to a file that does not exist")
+                             : QStringLiteral("it cannot be read (%1)").arg(qt_error_string(errno));
+        return std::nullopt;
+    }
+    if (!S_ISREG(target.st_mode)) {
+        keepOffReason_ = S_ISDIR(target.st_mode) ? QStringLiteral("it is a folder, not a file")
+                                                 : QStringLiteral("it is not a regular file");
+        return std::nullopt;
+    }
+    // Opened without waiting, and looked at again once open, in case something else took its place.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        keepOffReason_ = QStringLiteral("it cannot be read (%1)").arg(qt_error_string(errno));
+        return std::nullopt;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        keepOffReason_ = QStringLiteral("it is not a regular file");
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        keepOffReason_ = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        keepOffReason_ = QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// Moves the file aside as "<file>.damaged-<UTC time>", a symbolic link itself (its target is never
+// written), with one console line naming both paths. A file that cannot be moved is kept from being
+// written.
+void Defaults::moveAsideLocked()
+{
     const QString aside = path_ + QStringLiteral(".damaged-") +
                           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
     if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(aside).constData()) == 0) {
@@ -217,6 +277,20 @@ void Defaults::readFileLocked()
                .arg(path_, aside, reason);
 }
 
+void Defaults::moveFileAside()
+{
+    QMutexLocker lock(&mutex_);
+    keepOffReason_.clear();
+    if (readRegularFileLocked())
+        moveAsideLocked();
+}
+
+void Defaults::setSaveFailureHandler(std::function<void(const QString&, const QString&)> handler)
+{
+    QMutexLocker lock(&mutex_);
+    saveFailureHandler_ = std::move(handler);
+}
+
 bool Defaults::writeFileLocked()
 {
     if (!keepOffReason_.isEmpty()) {
@@ -228,9 +302,9 @@ bool Defaults::writeFileLocked()
         reportSaveFailure(QStringLiteral("a value cannot be stored in a property list"));
         return false;
     }
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        reportSaveFailure(file.errorString());
+    QString error;
+    if (!writeFileAtomically(path_, bytes, &error)) {
+        reportSaveFailure(error);
         return false;
     }
     changed_.clear();
@@ -240,13 +314,13 @@ bool Defaults::writeFileLocked()
 void Defaults::reportSaveFailure(const QString& reason) const
 {
     qWarning().noquote() << QStringLiteral("Defaults: could not save the settings file %1: %2").arg(path_, reason);
+    if (saveFailureHandler_)
+        saveFailureHandler_(path_, reason);
 }
 
 std::optional<QVariantMap> Defaults::readSettings(const QByteArray& bytes)
 {
-    if (bytes.isEmpty())
-        return QVariantMap();
-    if (bytes.size() > kMaxFileBytes)
+    if (bytes.isEmpty() || bytes.size() > kMaxFileBytes)
         return std::nullopt;
     std::optional<QVariant> value;
     if (bytes.startsWith("bplist00")) {

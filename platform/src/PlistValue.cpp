@@ -87,6 +87,60 @@ plist_t fromVariant(const QVariant& value, int depth)
     }
 }
 
+// True when no element of the XML text lies deeper than `maxDepth` elements. The library parses and frees
+// a document recursively, so a deep one would overflow the stack before any bound of ours could apply.
+// Comments, CDATA sections, declarations and processing instructions hold no elements; a quote inside a
+// tag does not end it. Closing tags that close nothing make the text unreadable as well.
+bool xmlNestedWithin(const QByteArray& bytes, int maxDepth)
+{
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    const auto skipPast = [&](const char* from, QByteArrayView marker) {
+        const qsizetype at = QByteArrayView(from, end - from).indexOf(marker);
+        return at < 0 ? end : from + at + marker.size();
+    };
+    int depth = 0;
+    while (p < end) {
+        p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)));
+        if (!p)
+            break;
+        const QByteArrayView rest(p, end - p);
+        if (rest.startsWith("<!--")) {
+            p = skipPast(p + 4, "-->");
+        } else if (rest.startsWith("<![CDATA[")) {
+            p = skipPast(p + 9, "]]>");
+        } else if (rest.startsWith("<?")) {
+            p = skipPast(p + 2, "?>");
+        } else if (rest.startsWith("<!")) {
+            p = skipPast(p + 2, ">");
+        } else {
+            const bool closing = rest.startsWith("</");
+            // To the end of the tag, past quoted attribute values.
+            const char* q = p + 1;
+            char quote = 0;
+            for (; q < end; ++q) {
+                if (quote) {
+                    if (*q == quote)
+                        quote = 0;
+                } else if (*q == '"' || *q == '\'') {
+                    quote = *q;
+                } else if (*q == '>') {
+                    break;
+                }
+            }
+            if (closing) {
+                if (--depth < 0)
+                    return false;
+            } else if (q == end || q[-1] != '/') {
+                if (++depth > maxDepth)
+                    return false;
+            }
+            p = q < end ? q + 1 : end;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<QVariant> toVariant(plist_t node, int depth, int maxDepth)
@@ -227,6 +281,9 @@ std::optional<QVariant> parse(const QByteArray& bytes, qsizetype maxBytes, int m
     // No well-formed XML document holds one, so such a file is simply unreadable.
     static const QRegularExpression nulReference(QStringLiteral("&#(?:[xX]0+|0+);"));
     if (bytes.contains('\0') || nulReference.match(QString::fromLatin1(bytes)).hasMatch())
+        return std::nullopt;
+    // The plist element and a value's own element lie around the values' nesting.
+    if (!xmlNestedWithin(bytes, maxDepth + 2))
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);

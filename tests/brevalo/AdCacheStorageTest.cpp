@@ -1,11 +1,18 @@
 #include "AdsCacheInfoStorage.h"
 
+#include "TestEnv.h"
+
 #include <platform/KeyedArchive.h>
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 using brevalo::AdsCacheInfoStorage;
 
@@ -100,4 +107,36 @@ TEST(AdCache, OnlyListsOfEntryMapsAreTakenFromTheFile)
     const QVariantMap info = AdsCacheInfoStorage(path).infoDictionary();
     EXPECT_EQ(info.keys(), QStringList{QStringLiteral("banners")});
     EXPECT_EQ(info.value(QStringLiteral("banners")).toList(), QVariantList{banner(QStringLiteral("A"))});
+}
+
+// Adds an entry that makes the cache file larger than the process may write (as a full disk would).
+// Exit code 1: the save said it failed.
+TESTENV_CHILD(ad_cache_past_the_size_limit)
+{
+    AdsCacheInfoStorage cache(args.value(0));
+    QVariantMap entry = banner(QStringLiteral("Web Lumen"));
+    entry.insert(QStringLiteral("description"), QString(3000, u'x'));
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{512, 512};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 2;
+    cache.addBannerInfo(entry);
+    return cache.save() ? 0 : 1;
+}
+
+// A write the disk refuses never leaves a cut cache file: the old one stays as it was.
+TEST(AdCache, ASaveThatTheDiskRefusesLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("savedAds"));
+    AdsCacheInfoStorage(path).addBannerInfo(banner(QStringLiteral("Web null")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    const auto result = testenv::runChild("ad_cache_past_the_size_limit", {path});
+    EXPECT_EQ(result.exitCode, 1) << result.err.constData();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("savedAds")});
 }

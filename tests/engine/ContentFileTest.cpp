@@ -76,3 +76,17 @@ TEST(ContentFile, MissingOrBadBytesReadAsMissing)
     EXPECT_FALSE(ContentFile::read("Hard", "\n").has_value());
     EXPECT_FALSE(ContentFile::read("Medium", "\n").has_value());
 }
+
+// A content file far larger than any of the course's is refused like an unreadable one, without reading
+// it into memory; one of the largest size taken is read.
+TEST(ContentFile, AFileAboveEightMebibytesReadsAsMissing)
+{
+    ContentFolder folder;
+    const QByteArray line = "class1\xC2\xA7Q\n";
+    QByteArray atTheBound = line.repeated((8 << 20) / line.size());
+    atTheBound.append(QByteArray((8 << 20) - atTheBound.size(), '\n'));
+    folder.write("Easy.txt", atTheBound);
+    EXPECT_TRUE(ContentFile::read("Easy", "\n").has_value());
+    folder.write("Hard.txt", atTheBound + "\n");
+    EXPECT_FALSE(ContentFile::read("Hard", "\n").has_value());
+}

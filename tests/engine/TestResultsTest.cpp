@@ -40,7 +40,36 @@ TEST(TestResults, NineOfFifteenIsJustBelowSixty)
 {
     const float p = TestResults::percentage(9, 15);
     EXPECT_LT(p, 60.0f);
-    EXPECT_EQ(TestResults::recommend(p).text, "We recommend you EASY mode for practicing");
+    EXPECT_EQ(TestResults::recommend(p).text, "We recommend EASY mode for practice");
+}
+
+// The scene shows the corrected wording; the usage message keeps the one the counts were made with.
+TEST(TestResults, RecommendationShowsOneTextAndReportsAnother)
+{
+    struct Row {
+        float percent;
+        const char* text;
+        const char* usageMessage;
+        const char* level;
+    };
+    const Row rows[] = {
+        {100.0f, "We recommend HARD mode for practice", "We recommend you HARD mode for practicing", "Hard"},
+        {80.0f, "We recommend HARD mode for practice", "We recommend you HARD mode for practicing", "Hard"},
+        {79.99f, "We recommend MEDIUM mode for practice", "We recommend you MEDIUM mode for practicing", "Medium"},
+        {60.0f, "We recommend MEDIUM mode for practice", "We recommend you MEDIUM mode for practicing", "Medium"},
+        {59.999996f, "We recommend EASY mode for practice", "We recommend you EASY mode for practicing", "Easy"},
+        {0.0f, "We recommend EASY mode for practice", "We recommend you EASY mode for practicing", "Easy"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.percent);
+        const TestResults::Recommendation rec = TestResults::recommend(row.percent);
+        EXPECT_EQ(rec.text, row.text);
+        EXPECT_EQ(rec.usageMessage, row.usageMessage);
+        EXPECT_EQ(rec.level, row.level);
+    }
+    const TestResults::Recommendation outside = TestResults::recommend(100.5f);
+    EXPECT_TRUE(outside.text.isEmpty());
+    EXPECT_TRUE(outside.usageMessage.isEmpty());
 }
 
 TEST(TestResults, PlacementTexts)
@@ -52,7 +81,7 @@ TEST(TestResults, PlacementTexts)
     EXPECT_EQ(r.nextButtonTitle, "      Continue");
     EXPECT_EQ(r.completedText, "YOU'VE FINISHED THE TEST");
     EXPECT_TRUE(r.showFinalResultLabel);
-    EXPECT_EQ(r.finalResultText, "We recommend you HARD mode for practicing");
+    EXPECT_EQ(r.finalResultText, "We recommend HARD mode for practice");
     EXPECT_EQ(r.messages, (QStringList{"We recommend you HARD mode for practicing", "Test Level FirstTest end"}));
 }
 
@@ -81,7 +110,7 @@ TEST(TestResults, PassRuleAndClassTexts)
         EXPECT_EQ(r.resultBlue, row.passed);
         EXPECT_EQ(r.showNextButton, row.nextButton);
         EXPECT_EQ(r.showFinalResultLabel, row.hint);
-        EXPECT_EQ(r.finalResultText, row.hint ? "To unlock next class you need at least 75% of correct answers" : "");
+        EXPECT_EQ(r.finalResultText, row.hint ? "To unlock the next class you need at least 75% correct answers" : "");
         EXPECT_EQ(r.nextButtonTitle, "      Next class");
         EXPECT_EQ(r.completedText, QStringLiteral("YOU'VE FINISHED CLASS %1").arg(row.numberClass));
         EXPECT_EQ(r.recommendLevel, "");

@@ -13,7 +13,15 @@
 #include <QTest>
 
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <limits>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using platform::Defaults;
 using platform::UserDefaults;
@@ -176,4 +184,143 @@ TEST(Defaults, AnUnreadableFileIsMovedAsideAndANewOneIsMadeOnSave)
     EXPECT_TRUE(store.synchronize());
     Defaults again(path);
     EXPECT_EQ(again.integer("k"), 1);
+}
+
+namespace {
+
+QString otherSettings()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + "/Other/Other.plist";
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList folderEntries(const QString& path)
+{
+    return QDir(QFileInfo(path).absolutePath())
+        .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+}  // namespace
+
+// A save that would pass the process's file-size limit (as a full disk would): the store reads the file,
+// is given a value that makes it larger than the limit, and saves. Exit code 1: the save said it failed.
+TESTENV_CHILD(defaults_past_the_size_limit)
+{
+    Defaults store(args.value(0));
+    store.set("long", QString(3000, u'x'));
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{512, 512};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return 2;
+    return store.synchronize() ? 0 : 1;
+}
+
+// A full disk never leaves a cut or empty file behind a save: the old bytes stay and the failure is told.
+TEST(Defaults, ASaveThatTheDiskRefusesLeavesTheOldFile)
+{
+    const QString path = otherSettings();
+    const QByteArray old = platform::plist::toBinary(QVariantMap{{"E_music_isMuted", true}, {"count", 3}});
+    writeBytes(path, old);
+    const QStringList before = folderEntries(path);
+    const auto result = testenv::runChild("defaults_past_the_size_limit", {path});
+    EXPECT_EQ(result.exitCode, 1) << result.err.constData();
+    EXPECT_TRUE(result.err.contains(("could not save the settings file " + path + ": ").toUtf8()))
+        << result.err.constData();
+    EXPECT_EQ(bytesOf(path), old);
+    EXPECT_EQ(folderEntries(path), before);  // nothing left behind
+}
+
+// An empty file is a damaged one, not empty settings: it is kept aside before anything is written.
+TEST(Defaults, AnEmptyFileIsKeptAsideAsDamaged)
+{
+    const QString path = otherSettings();
+    writeBytes(path, {});
+    Defaults store(path);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    const QStringList aside = QDir(QFileInfo(path).absolutePath()).entryList({"Other.plist.damaged-*"});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(QFileInfo(QFileInfo(path).absolutePath() + u'/' + aside.first()).size(), 0);
+}
+
+// Reads the settings, changes one value and saves: exit code 0 saved, 1 not.
+TESTENV_CHILD(defaults_saver)
+{
+    Defaults store(args.value(0));
+    store.set("k", 1);
+    return store.synchronize() ? 0 : 1;
+}
+
+// Only a regular file is read or written. Anything else at the path (a pipe, a socket, a device, a link to
+// nothing) is left as it is, never blocks the start, is never written, and every save says it failed.
+TEST(Defaults, WhatIsNotARegularFileIsLeftAloneAndNeverWritten)
+{
+    const QString path = otherSettings();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString missing = testenv::root() + "/elsewhere/missing.plist";
+    enum class Kind { Fifo, Socket, Device, DanglingLink };
+    const struct {
+        const char* name;
+        Kind kind;
+        const char* reason;
+    } rows[] = {
+        {"a pipe", Kind::Fifo, "it is not a regular file"},
+        {"a socket", Kind::Socket, "it is not a regular file"},
+        {"a link to a device", Kind::Device, "it is not a regular file"},
+        {"a link to nothing", Kind::DanglingLink, "it is a link to a file that does not exist"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QDir(testenv::root() + "/elsewhere").removeRecursively();
+        int socketFd = -1;
+        switch (row.kind) {
+        case Kind::Fifo:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            break;
+        case Kind::Socket: {
+            socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray name = QFile::encodeName(path);
+            ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", name.constData());
+            ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            break;
+        }
+        case Kind::Device:
+            ASSERT_TRUE(QFile::link("/dev/zero", path));
+            break;
+        case Kind::DanglingLink:
+            ASSERT_TRUE(QFile::link(missing, path));
+            break;
+        }
+        const QStringList before = folderEntries(path);
+        const auto result = testenv::runChild("defaults_saver", {path}, 10000);
+        if (socketFd >= 0)
+            ::close(socketFd);
+        EXPECT_FALSE(result.crashed) << "the start hung or crashed";
+        EXPECT_EQ(result.exitCode, 1);
+        const QByteArray line = "could not save the settings file " + path.toUtf8() + ": " + row.reason;
+        EXPECT_GE(result.err.count(line), 1) << result.err.constData();
+        EXPECT_EQ(folderEntries(path), before);
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(S_ISLNK(st.st_mode), row.kind == Kind::Device || row.kind == Kind::DanglingLink);
+        EXPECT_FALSE(QFileInfo::exists(missing));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(missing).absolutePath()));
+    }
 }

@@ -326,3 +326,46 @@ TEST(KeyedArchive, RefusesEveryUidOutOfRange)
         EXPECT_FALSE(KeyedArchive::decode(row.data).has_value());
     }
 }
+
+namespace {
+
+QByteArray xmlSettings(const QByteArray& value)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>k</key>" + value +
+           "</dict></plist>\n";
+}
+
+QByteArray nestedArrays(int depth, const QByteArray& inside = "<true/>")
+{
+    return QByteArray("<array>").repeated(depth) + inside + QByteArray("</array>").repeated(depth);
+}
+
+}  // namespace
+
+// The library parses and frees XML recursively: a file nested deeper than any settings file is refused
+// before the library sees it, quickly, instead of overflowing the stack. Markup that nests nothing
+// (comments, CDATA, declarations, empty elements, quoted '>') does not count.
+TEST(XmlPropertyList, DeepNestingMakesTheFileUnreadable)
+{
+    const QByteArray deep = xmlSettings(nestedArrays(175'000));
+    EXPECT_GT(deep.size(), 2'500'000);
+    EXPECT_FALSE(platform::Defaults::readSettings(deep).has_value());
+    EXPECT_FALSE(platform::plist::parse(deep).has_value());
+    EXPECT_FALSE(platform::Defaults::readSettings(xmlSettings(nestedArrays(300))).has_value());
+    EXPECT_FALSE(platform::Defaults::readSettings(xmlSettings("</array></array>" + nestedArrays(300))).has_value());
+
+    const struct {
+        const char* name;
+        QByteArray value;
+    } readable[] = {
+        {"nested up to the bound", nestedArrays(127)},
+        {"many empty elements side by side", "<array>" + QByteArray("<true/>").repeated(5000) + "</array>"},
+        {"elements in a comment", "<!-- " + QByteArray("<array>").repeated(1000) + " --><true/>"},
+        {"elements in CDATA", "<string><![CDATA[" + QByteArray("<dict>").repeated(1000) + "]]></string>"},
+        {"a '>' in a quoted attribute", "<array a=\"/>\">" + nestedArrays(120) + "</array>"},
+    };
+    for (const auto& row : readable) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(platform::Defaults::readSettings(xmlSettings(row.value)).has_value());
+    }
+}

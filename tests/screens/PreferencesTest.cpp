@@ -5,6 +5,7 @@
 #include <audio/SoundSystem.h>
 #include <controls/CellSlider.h>
 #include <controls/HeaderVIew.h>
+#include <kit/TitleStrip.h>
 #include <screens/MoreAppsLink.h>
 #include <screens/PreferencesViewController.h>
 #include <state/DataCollection.h>
@@ -27,14 +28,6 @@ using audiotest::storedFlag;
 using audiotest::storedNumber;
 
 namespace {
-
-// A window strip of the kind the main window has, for the header's own tests.
-class NSTitlebarContainerView : public QWidget {
-    Q_OBJECT
-
-public:
-    using QWidget::QWidget;
-};
 
 class Preferences : public ::testing::Test {
 protected:
@@ -325,5 +318,3 @@ TEST_F(Preferences, NoContainerOrNoWindowMeansNoHeader)
 }
 
 }  // namespace
-
-#include "PreferencesTest.moc"

@@ -250,6 +250,7 @@ TEST(WindowFrame, WithoutStripOrTitlebarViewNoHeaderAndTheLoadGoesOn)
         eventLog().clear();
         controller.windowDidLoad();
         EXPECT_EQ(controller.window()->findChild<HeaderVIew*>(), nullptr);
+        EXPECT_EQ(controller.window()->titlebarView(), nullptr);
         EXPECT_EQ(eventLog(),
                   (QStringList{"startScene heard", "toolbar rebuilt; store loaded 1; observers 5", "cleenBackgraund"}));
     }

@@ -148,7 +148,7 @@ TEST_F(NavigationActions, ResetAnsweredOkZerosTheModeAndStoresItAtOnce)
     controller->setResetLevel();
     ASSERT_NE(sheet(), nullptr);
     EXPECT_EQ(sheet()->text().toUtf8(), QByteArray("Are you sure you want to reset the Medium mode? All your progress "
-                                                   "will be lost and you'll have to start the testing from the "
+                                                   "in this mode will be lost and you will start again from "
                                                    "Class 1."));
     EXPECT_EQ(sheet()->windowTitle(), "Reset mode");
     EXPECT_EQ(sheet()->windowModality(), Qt::WindowModal);

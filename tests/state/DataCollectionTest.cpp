@@ -22,6 +22,11 @@
 #include <cstdio>
 #include <limits>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using namespace wm;
 
 namespace {
@@ -417,4 +422,89 @@ TEST(DataCollection, AFailedSavePrintsTheFileAndTheReason)
     const QStringList failures = lines.filter("could not save the settings file " + path + ": ");
     EXPECT_EQ(failures.size(), 2) << result.err.constData();
     EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+// A class finished and saved, as at the end of a test.
+TESTENV_CHILD(progress_finisher)
+{
+    auto& store = DataCollection::instance();
+    store.load();
+    store.levels["Easy"][0] = 60.0f;
+    store.save();
+    return 0;
+}
+
+// A readable file whose progress cannot be decoded keeps it: the whole file goes aside, byte for byte,
+// with the console line, before the first save writes a new one.
+TEST(DataCollection, AFileWhoseProgressCannotBeDecodedIsKeptAsideWhole)
+{
+    const QString path = platform::Defaults::standard().filePath();
+    const QByteArray archive = readData("progress-levels.bplist");
+    QByteArray flipped = archive;
+    flipped[flipped.size() - 9] = char(flipped.at(flipped.size() - 9) ^ 0x40);  // in the trailer's root index
+    ASSERT_FALSE(platform::KeyedArchive::decode(flipped).has_value());
+    const struct {
+        const char* name;
+        QVariant levels;
+        QVariant welcome;
+    } rows[] = {
+        {"a cut archive", archive.left(archive.size() / 2), QVariant()},
+        {"one flipped byte", flipped, QVariant()},
+        {"garbage", QByteArray("\x01\x02 not an archive"), QVariant()},
+        {"a string", QStringLiteral("Easy 100 90, Medium 80"), QVariant()},
+        {"progress that is no dictionary", platform::KeyedArchive::encode(QVariantList{100.0, 90.0}), QVariant()},
+        {"a welcome option that is no archive", archive, QByteArray("yes")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(QFileInfo(path).absolutePath()).removeRecursively();
+        QVariantMap settings{{"levels", row.levels}, {"E_music_isMuted", true}};
+        if (row.welcome.isValid())
+            settings.insert("showWelcomeScrene", row.welcome);
+        const QByteArray bytes = platform::plist::toBinary(settings);
+        writeFile(path, bytes);
+
+        const auto result = testenv::runChild("progress_finisher");
+        ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+        const QStringList aside = asideFiles(path);
+        ASSERT_EQ(aside.size(), 1);
+        const QString asidePath = QFileInfo(path).absolutePath() + u'/' + aside.first();
+        EXPECT_EQ(readFile(asidePath), bytes);
+        const QString err = QString::fromUtf8(result.err);
+        EXPECT_EQ(err.count(QStringLiteral("could not be read; it was moved to ") + asidePath), 1)
+            << result.err.constData();
+
+        // The new file holds the sound progress and what else was there.
+        const auto root = platform::plist::parse(readFile(path));
+        ASSERT_TRUE(root.has_value());
+        EXPECT_TRUE(root->toMap().value("E_music_isMuted").toBool());
+        const auto levels = platform::KeyedArchive::decode(root->toMap().value("levels").toByteArray());
+        ASSERT_TRUE(levels.has_value());
+        EXPECT_EQ(levels->toMap()["Easy"].toList().value(0).toFloat(), 60.0f);
+    }
+}
+
+// What cannot be opened as a file (here a socket, as a run of another program can leave) is never replaced:
+// a finished class is kept in memory, and the console says the save failed.
+TEST(DataCollection, ASettingsPathThatCannotBeOpenedSurvivesAFinishedClass)
+{
+    const QString path = platform::Defaults::standard().filePath();
+    QDir(QFileInfo(path).absolutePath()).removeRecursively();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", name.constData());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+
+    const auto result = testenv::runChild("progress_finisher");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.err.contains("could not save the settings file " + name + ": ")) << result.err.constData();
+    struct stat st {};
+    ASSERT_EQ(::lstat(name.constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_TRUE(asideFiles(path).isEmpty());
 }

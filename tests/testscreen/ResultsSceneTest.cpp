@@ -141,7 +141,7 @@ TEST_F(ResultsSceneTest, SetFinalSteps)
 TEST_F(ResultsSceneTest, ScriptedRuns)
 {
     const QColor white(Qt::white);
-    const QString hint = QStringLiteral("To unlock next class you need at least 75% of correct answers");
+    const QString hint = QStringLiteral("To unlock the next class you need at least 75% correct answers");
     struct Row {
         const char* name;
         QString mode;
@@ -225,7 +225,7 @@ TEST_F(ResultsSceneTest, ScriptedRuns)
          true,
          "B",
          "YOU'VE FINISHED THE TEST",
-         "We recommend you HARD mode for practicing",
+         "We recommend HARD mode for practice",
          "      Continue",
          "Hard",
          {"We recommend you HARD mode for practicing", "Test Level FirstTest end"}},
@@ -239,7 +239,7 @@ TEST_F(ResultsSceneTest, ScriptedRuns)
          true,
          "F",
          "YOU'VE FINISHED THE TEST",
-         "We recommend you EASY mode for practicing",
+         "We recommend EASY mode for practice",
          "      Continue",
          "Easy",
          {"We recommend you EASY mode for practicing", "Test Level FirstTest end"}},

@@ -2,7 +2,10 @@
 # Checks the pictures of the resources folder against what uses them:
 #  - every picture that a content line names exists as a PNG;
 #  - every interface picture of tools/draw-interface/pictures.txt exists as a PNG;
-#  - every picture file in the folder is named by a content line or by that list (no unused picture).
+#  - every picture file in the folder is named by a content line or by that list (no unused picture);
+#  - every picture that a content line names stands out on the test board: at most a fifth of its
+#    outline (opaque pixels next to transparent ones) may have a contrast below 1.5:1 against the
+#    board colour (34,43,48) (outline-contrast.py; needs python3).
 #   tools/render-pictures/check-pictures.sh [resources-folder]
 set -euo pipefail
 export LC_ALL=C
@@ -29,10 +32,14 @@ content_pictures() {
     done
 }
 
-declare -A used=()
+declare -A used=() question=()
 while read -r where name; do
     used[$name]=1
-    [ -f "$res/$name.png" ] || fail "$where names the picture \"$name\", but $name.png is missing"
+    if [ -f "$res/$name.png" ]; then
+        question[$name]=1
+    else
+        fail "$where names the picture \"$name\", but $name.png is missing"
+    fi
 done < <(content_pictures)
 
 while read -r name; do
@@ -48,8 +55,21 @@ for f in "$res"/*.png "$res"/*.jpg "$res"/*.jpeg "$res"/*.gif "$res"/*.bmp "$res
     [ -n "${used[$name]:-}" ] || fail "$base is used by no content line and is not an interface picture"
 done
 
+# The question pictures on the board: one line per picture that does not stand out.
+if [ "${#question[@]}" -gt 0 ]; then
+    command -v python3 >/dev/null || { echo "check-pictures: python3 missing (bash scripts/setup.sh)" >&2; exit 2; }
+    files=()
+    for name in "${!question[@]}"; do files+=("$res/$name.png"); done
+    status=0
+    report=$(python3 "$here/outline-contrast.py" "${files[@]}") || status=$?
+    while read -r line; do
+        case $line in FAIL\ *) fail "${line#FAIL } (the outline does not stand out on the board)" ;; esac
+    done <<<"$report"
+    [ "$status" -le 1 ] || fail "the outline check stopped (status $status)"
+fi
+
 if [ "$errors" -gt 0 ]; then
     echo "check-pictures: $errors problem(s)" >&2
     exit 1
 fi
-echo "check-pictures: ${#used[@]} pictures named, all present, none unused"
+echo "check-pictures: ${#used[@]} pictures named, all present, none unused; ${#question[@]} question pictures stand out on the board"

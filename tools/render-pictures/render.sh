@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Renders the question pictures listed in manifest.txt to 256x256 PNGs with a transparent background,
 # from Twemoji's SVG sources (npm package @twemoji/svg, graphics CC-BY 4.0), into resources/.
+# Every picture gets the same thin chalk-white outline round its drawing, so that dark parts (frames,
+# tyres, ink) stand out on the dark test board; check-pictures.sh checks that they do.
 #   tools/render-pictures/render.sh [output-folder]
 # The SVG package is installed into a temporary folder that is removed afterwards; the PNGs are
 # committed, so neither the build nor the program needs it. Needs npm and rsvg-convert (librsvg2-bin).
@@ -11,6 +13,11 @@ out=${1:-$root/resources}
 manifest=$here/manifest.txt
 package="@twemoji/svg@15.0.0"
 size=256
+# The outline: its colour (the chalk white of the word tiles) and its width in the 36-unit emoji canvas
+# (0.5 is about 3.4 pixels at 256 on the canvas with its margin). The canvas gets a margin of that width and a little more for the
+# outline's soft edge, so the outline is never cut off.
+outline_colour='#F2EFE6'
+outline_width=0.5
 
 command -v rsvg-convert >/dev/null || { echo "render-pictures: rsvg-convert missing (bash scripts/setup.sh)" >&2; exit 1; }
 command -v npm >/dev/null || { echo "render-pictures: npm missing" >&2; exit 1; }
@@ -53,6 +60,18 @@ layout() {
     esac
 }
 
+# The drawing's shape grown by the outline width and softened a little, filled with the outline colour,
+# under the drawing itself. Several emoji of one picture share one outline.
+view=$(awk -v w="$outline_width" 'BEGIN { m = w + 0.5; printf "%g %g %g %g", -m, -m, 36 + 2 * m, 36 + 2 * m }')
+outline_filter="<defs><filter id=\"outline\" x=\"-10%\" y=\"-10%\" width=\"120%\" height=\"120%\" \
+color-interpolation-filters=\"sRGB\">\
+<feMorphology in=\"SourceAlpha\" operator=\"dilate\" radius=\"$outline_width\" result=\"grown\"/>\
+<feGaussianBlur in=\"grown\" stdDeviation=\"0.15\" result=\"soft\"/>\
+<feFlood flood-color=\"$outline_colour\" result=\"chalk\"/>\
+<feComposite in=\"chalk\" in2=\"soft\" operator=\"in\" result=\"ring\"/>\
+<feMerge><feMergeNode in=\"ring\"/><feMergeNode in=\"SourceGraphic\"/></feMerge>\
+</filter></defs>"
+
 declare -A wanted=()
 count=0
 while read -r name rest; do
@@ -61,13 +80,15 @@ while read -r name rest; do
     read -r -a emoji <<<"$rest"
     n=${#emoji[@]}
     mapfile -t places < <(layout "$n") || { echo "render-pictures: $name: 1 to 4 emoji" >&2; exit 1; }
-    doc='<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="0 0 36 36">'
+    doc="<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"$view\">"
+    doc+=$outline_filter
+    doc+='<g filter="url(#outline)">'
     for i in "${!emoji[@]}"; do
         file=$(svg_of "${emoji[$i]}")
         read -r x y s <<<"${places[$i]}"
         doc+=$(place "$file" "$x" "$y" "$s" "e${i}_")
     done
-    doc+='</svg>'
+    doc+='</g></svg>'
     printf '%s' "$doc" >"$work/$name.svg"
     rsvg-convert -w "$size" -h "$size" -f png -o "$out/$name.png" "$work/$name.svg"
     wanted[$name]=1

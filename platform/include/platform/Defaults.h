@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,13 +17,17 @@ namespace platform {
 // $XDG_CONFIG_HOME/<application name>/<application name>.plist for the standard store. Changes are
 // visible at once in the process and reach the file about a second later (on the GUI thread's event
 // loop), at quit, or at once on `synchronize`. Every write replaces the file atomically (through a symbolic link,
-// its target). Binary and XML property lists are read. A file that cannot be read is never written
-// over: it is moved aside to "<file>.damaged-<UTC time>" first, with one console line naming both
-// paths. A save that fails prints one console line with the path and the reason. Safe to use from any
-// thread.
+// its target), and only once every byte of it is on disk. Binary and XML property lists are read. A
+// file that cannot be read (an empty one included) is never written over: it is moved aside to
+// "<file>.damaged-<UTC time>" first, with one console line naming both paths. Anything that cannot be
+// opened as a regular file (a file of another user, a pipe, a device, a link to nothing) is left as it
+// is and never written. A save that fails prints one console line with the path and the reason. Safe to
+// use from any thread.
 class Defaults {
 public:
     static Defaults& standard();
+    // The standard store's file, worked out without opening it.
+    [[nodiscard]] static QString standardFilePath();
     explicit Defaults(const QString& filePath);
     ~Defaults();
     Defaults(const Defaults&) = delete;
@@ -37,10 +42,17 @@ public:
     // Writes pending changes and reads changes other processes made. False when the file could not be
     // written.
     bool synchronize();
+    // For a caller that finds a value in the file damaged beyond repair: the file is moved aside as one
+    // that cannot be read is, before anything is written over it. What is in memory stays and is written
+    // by the next save.
+    void moveFileAside();
+    // Called after the console line of every failed save with the path and the reason, on the thread
+    // that saved and with the store locked: the handler must not use the store.
+    void setSaveFailureHandler(std::function<void(const QString& path, const QString& reason)> handler);
 
     // What a settings file's bytes hold: a binary or XML property list whose root is a dictionary, of at
-    // most a few MB, that decodes into at most a few MB of text and data. Nothing when unreadable; an
-    // empty file holds an empty dictionary.
+    // most a few MB, that decodes into at most a few MB of text and data. Nothing when unreadable, an
+    // empty file included.
     [[nodiscard]] static std::optional<QVariantMap> readSettings(const QByteArray& bytes);
 
     // Typed reads by the conversion rules below; a missing key reads false, 0, 0.0 or "".
@@ -63,6 +75,8 @@ private:
     bool synchronizeLocked();
     void scheduleSaveLocked();
     void readFileLocked();
+    std::optional<QByteArray> readRegularFileLocked();
+    void moveAsideLocked();
     bool writeFileLocked();
     void reportSaveFailure(const QString& reason) const;
 
@@ -71,6 +85,7 @@ private:
     QVariantMap values_;
     QSet<QString> changed_;  // keys set or removed here and not yet saved
     QString keepOffReason_;  // why the file must not be written (it cannot be read, nor moved aside)
+    std::function<void(const QString&, const QString&)> saveFailureHandler_;
     bool savePending_ = false;
     std::unique_ptr<QObject> saver_;  // lives on the GUI thread and runs the deferred saves
 };

@@ -18,7 +18,8 @@ namespace platform::plist {
 // written.
 [[nodiscard]] std::optional<QVariant> parseBinary(const QByteArray& bytes, qsizetype maxBytes = 16 << 20,
                                                   int maxDepth = 128);
-// Binary, or XML for the files we ship ourselves (Info.plist).
+// Binary, or XML (the files we ship, and settings files written by hand or by `plistutil`); XML nested
+// deeper than `maxDepth` values is refused before it is parsed.
 [[nodiscard]] std::optional<QVariant> parse(const QByteArray& bytes, qsizetype maxBytes = 16 << 20, int maxDepth = 128);
 
 }  // namespace platform::plist

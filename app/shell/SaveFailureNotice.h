@@ -1,0 +1,41 @@
+#pragma once
+
+#include "kit/Alert.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+class Defaults;
+}
+
+namespace wm {
+
+// Tells the learner when the settings cannot be saved: the first failed save of the run opens one
+// window-modal notice on the main window, with the file, the reason and what it means for the progress;
+// later failures stay on the console. It never waits for an answer.
+class SaveFailureNotice : public QObject {
+    Q_OBJECT
+
+public:
+    // Watches `store`; `window` gives the window the notice opens on.
+    SaveFailureNotice(platform::Defaults& store, std::function<QWidget*()> window, QObject* parent = nullptr);
+    ~SaveFailureNotice() override;
+
+    // The notice while it is open, for tests.
+    [[nodiscard]] Alert* alert() const { return alert_; }
+
+private:
+    void tell(const QString& path, const QString& reason);
+
+    platform::Defaults& store_;
+    std::function<QWidget*()> window_;
+    bool told_ = false;
+    QPointer<Alert> alert_;
+};
+
+}  // namespace wm

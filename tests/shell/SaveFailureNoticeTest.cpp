@@ -1,0 +1,56 @@
+#include "shell/SaveFailureNotice.h"
+
+#include <gtest/gtest.h>
+
+#include "TestEnv.h"
+
+#include <platform/Defaults.h>
+
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+using namespace wm;
+
+namespace {
+
+// The first failed save of a run opens one window-modal notice with the file and the reason, without
+// waiting for it; later failures, also after the notice was closed, open none.
+TEST(SaveFailureNotice, TheFirstFailedSaveIsToldOnceWithoutWaiting)
+{
+    const QString path = testenv::root() + "/xdg_config_home/Other/Other.plist";
+    ASSERT_TRUE(QDir().mkpath(path));  // a folder in the file's place: every save fails
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    platform::Defaults store(path);
+    SaveFailureNotice notice(store, [&window] { return &window; });
+    const auto boxes = [&window] { return window.findChildren<QMessageBox*>().size(); };
+
+    store.set("k", 1);
+    EXPECT_FALSE(store.synchronize());
+    QTRY_VERIFY_WITH_TIMEOUT(notice.alert() && notice.alert()->box() && notice.alert()->box()->isVisible(), 5000);
+    QMessageBox* box = notice.alert()->box();
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(box->parentWidget(), &window);
+    EXPECT_EQ(box->text(), "Your progress could not be saved.");
+    EXPECT_EQ(box->informativeText(), "Wordmere could not save its settings file " + path +
+                                          ": it is a folder, not a file.\n\nYour progress will not be kept until "
+                                          "this is fixed.");
+
+    store.set("k", 2);
+    EXPECT_FALSE(store.synchronize());
+    QTest::qWait(50);
+    EXPECT_EQ(boxes(), 1);
+
+    box->buttons().first()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(boxes(), 0, 5000);
+    store.set("k", 3);
+    EXPECT_FALSE(store.synchronize());
+    QTest::qWait(50);
+    EXPECT_EQ(boxes(), 0);
+}
+
+}  // namespace
