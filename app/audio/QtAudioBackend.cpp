@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace wm {
@@ -313,8 +315,27 @@ void QtAudioBackend::holdMediaPlayersUntilFirstFrame()
     FirstFrameGate::shared().close();
 }
 
+namespace {
+
+const QString kNoDeviceWarning = QStringLiteral("No audio device detected");
+QtMessageHandler nextMessageHandler = nullptr;
+
+// Qt's media framework warns once for every sound it cannot play for want of a device; the console keeps
+// the first warning of the run.
+void printNoDeviceWarningOnce(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    static std::atomic_bool printed{false};
+    if (message == kNoDeviceWarning && printed.exchange(true))
+        return;
+    nextMessageHandler(type, context, message);
+}
+
+}  // namespace
+
 void QtAudioBackend::selectMediaBackend()
 {
+    static std::once_flag filtered;
+    std::call_once(filtered, [] { nextMessageHandler = qInstallMessageHandler(printNoDeviceWarningOnce); });
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     // Without a sound server GStreamer's automatic sink falls through to JACK, whose client library keeps a

@@ -12,8 +12,9 @@ public:
 
     [[nodiscard]] std::unique_ptr<AudioPlayer> openFile(const QString& path, AudioUse use, QString* error) override;
 
-    // Chooses Qt's GStreamer media backend unless the environment already names one. Call it before
-    // the first multimedia object of the process is made.
+    // Chooses Qt's GStreamer media backend unless the environment already names one, and from then on
+    // lets the media framework's "No audio device detected" reach the console once per run. Call it
+    // before the first multimedia object of the process is made.
     static void selectMediaBackend();
     [[nodiscard]] static bool hasOutputDevice();
     // From now on, media players (music, ".m4a" effects) opened before the first window of the

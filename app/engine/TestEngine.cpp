@@ -31,6 +31,7 @@ bool TestEngine::isPlacementTest() const
 
 TestEngine::StartResult TestEngine::startTest(const QString& name, qint64 numberOfClass)
 {
+    settleDueResults();
     QXData& data = QXData::shared();
     data.levelName = name;
     const bool placement = name == data.firstTestID;
@@ -40,6 +41,7 @@ TestEngine::StartResult TestEngine::startTest(const QString& name, qint64 number
     timers_.cancel(pending_);
     pending_ = 0;
     ++runNumber_;
+    resultsScheduled_ = false;
     run_.reset(name, numberOfClass);
 
     QStringList questions;
@@ -63,6 +65,9 @@ TestEngine::StartResult TestEngine::startTest(const QString& name, qint64 number
 
 TestEngine::StartResult TestEngine::restartTest()
 {
+    // The results step may have run under the confirmation sheet and set the results' state `final`.
+    if (isPlacementTest())
+        QXData::shared().setStateApp(StateApp::firstTest);
     const QString name = run_.levelName();
     const qint64 numberClass = run_.numberClass();
     const StartResult result = startTest(name, numberClass);
@@ -152,6 +157,8 @@ bool TestEngine::skipQuestion()
 void TestEngine::nextQuestion(qint64 delayMs)
 {
     const NextStep step = run_.decideNext();
+    if (step != NextStep::question)
+        resultsScheduled_ = true;
     const quint64 run = runNumber_;
     timers_.cancel(pending_);
     pending_ = timers_.schedule(delayMs, [this, run, step] {
@@ -164,8 +171,17 @@ void TestEngine::nextQuestion(qint64 delayMs)
     });
 }
 
+bool TestEngine::settleDueResults()
+{
+    if (!resultsDue())
+        return false;
+    finish();
+    return true;
+}
+
 TestEngine::Final TestEngine::finish()
 {
+    settledRun_ = runNumber_;
     Final final;
     final.result =
         TestResults::evaluate(run_.levelName(), run_.numberClass(), run_.questionCount(), run_.rightCounter());

@@ -52,10 +52,11 @@ public:
 
     // Starts a run of the mode `name` (class `numberOfClass`) or of the placement test ("FirstTest", 0):
     // records the test in the navigation state (a class test also sets the state `test`), resets the run
-    // and selects its questions. `noQuestions` when the content is missing or holds no usable question
-    // for it; the screen then leaves for the menu.
+    // and selects its questions; a run whose results were still due is settled first. `noQuestions` when
+    // the content is missing or holds no usable question for it; the screen then leaves for the menu.
     StartResult startTest(const QString& name, qint64 numberOfClass);
-    // The confirmed restart during a test: the same test again, then the restart usage message.
+    // The confirmed restart during a test: the same test again, then the restart usage message. A
+    // repeated placement test runs in the state `firstTest`, also when the results came under the sheet.
     StartResult restartTest();
     // The restart from the results scene: the same test again, no message. A repeated placement test
     // runs in the state `firstTest`, as it does when started from the menus.
@@ -89,7 +90,15 @@ public:
 
     // The results of the finished run: percentage, texts, recommendation or best result, review lists,
     // usage messages. A class result that beats the stored one is saved to the defaults file at once.
+    // Marks the run's results settled.
     Final finish();
+    // Whether the current run's results have been settled (true before the first run).
+    [[nodiscard]] bool isSettled() const { return settledRun_ == runNumber_; }
+    // Whether every question of the current run is answered and its results wait for their step.
+    [[nodiscard]] bool resultsDue() const { return resultsScheduled_ && !isSettled(); }
+    // Settles the results that are due without showing them: a run left, or the program quitting, in the
+    // pause after its last answer keeps its best result and sends its messages. False when none were due.
+    bool settleDueResults();
 
 private:
     void judged(Verdict verdict, const QString& given);
@@ -101,6 +110,9 @@ private:
     Steps steps_;
     TestRun run_;
     quint64 runNumber_ = 0;
+    quint64 settledRun_ = 0;
+    // The results step of the current run has been scheduled.
+    bool resultsScheduled_ = false;
     platform::TimerService::TimerId pending_ = 0;
 };
 

@@ -10,30 +10,8 @@
 #include <platform/FirstFrame.h>
 
 #include <QMenu>
-#include <QMenuBar>
 
 namespace wm {
-
-namespace {
-
-const QString kWindowMenu = QStringLiteral("Window");
-const QString kShow = QStringLiteral("Show");
-
-QMenu* windowSubmenu(QAction* item)
-{
-    return item->text() == kWindowMenu ? item->menu() : nullptr;
-}
-
-QAction* itemTitled(const QMenu* menu, const QString& title)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->text() == title)
-            return action;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 AppDelegate::AppDelegate() = default;
 
@@ -72,7 +50,6 @@ void AppDelegate::writeProgress()
 bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed()
 {
     musicOff();
-    addShowWindowMenuItem();
     return false;
 }
 
@@ -107,48 +84,6 @@ void AppDelegate::showAppWindow()
 {
     if (windowController)
         windowController->showWindow();
-    removeShowWindowMenuItem();
-}
-
-QAction* AppDelegate::addShowWindowMenuItem()
-{
-    QMenuBar* bar = mainMenu();
-    if (!bar)
-        return nullptr;
-    for (QAction* item : bar->actions()) {
-        QMenu* submenu = windowSubmenu(item);
-        if (!submenu)
-            continue;
-        if (itemTitled(submenu, kShow))
-            return nullptr;
-        QAction* show = submenu->addAction(kShow);
-        connect(show, &QAction::triggered, this, &AppDelegate::showAppWindow);
-        return show;
-    }
-    return nullptr;
-}
-
-void AppDelegate::removeShowWindowMenuItem()
-{
-    QMenuBar* bar = mainMenu();
-    if (!bar)
-        return;
-    for (QAction* item : bar->actions()) {
-        QMenu* submenu = windowSubmenu(item);
-        if (!submenu)
-            continue;
-        if (QAction* show = itemTitled(submenu, kShow)) {
-            submenu->removeAction(show);
-            show->deleteLater();
-            return;
-        }
-    }
-}
-
-QMenuBar* AppDelegate::mainMenu() const
-{
-    MainWindow* window = windowController ? windowController->window() : nullptr;
-    return window ? qobject_cast<QMenuBar*>(window->menuWidget()) : nullptr;
 }
 
 bool AppDelegate::windowIsVisible() const

@@ -10,17 +10,16 @@
 
 #include <optional>
 
-class QAction;
 class QMenu;
-class QMenuBar;
 
 namespace wm {
 
 class WindowController;
 
 // Answers the application's life-cycle events: the end of launching, termination (the one save of the
-// progress), the closing of the window (the program keeps running, the music pauses, the Window menu
-// offers "Show"), reopening (a second launch or the tray icon) and the dock menu (the tray's menu).
+// progress), the closing of the window (the program keeps running and the music pauses; without a tray
+// icon the window is minimised instead), reopening (a second launch or the tray icon) and the dock menu
+// (the tray's menu).
 class AppDelegate : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool flActive READ flActive WRITE setFlActive)
@@ -35,11 +34,13 @@ public:
     bool splashIsNotShown = true;
     // The main window's controller; it registers itself when its window loads.
     QPointer<WindowController> windowController;
+    // True while the tray icon shows, whose "Open" brings a closed window back; written by the tray icon.
+    bool trayIconShown = false;
 
     virtual void applicationDidFinishLaunching();
     // Saves the progress; also the answer to the session's end, and at most one write per termination.
     virtual void applicationWillTerminate();
-    // Runs inside the window's close: pauses the music, adds "Show"; the program keeps running.
+    // Runs inside the window's close: pauses the music; the program keeps running.
     virtual bool applicationShouldTerminateAfterLastWindowClosed();
     virtual bool applicationShouldHandleReopen(bool hasVisibleWindows);
     // A new menu with "Open" while the window is not visible, owned by the caller; else null.
@@ -48,16 +49,12 @@ public:
     virtual void musicOn();
     virtual void musicOff();
     virtual void showAppWindow();
-    // The "Show" item added at the end of the Window menu, or null when none was added.
-    virtual QAction* addShowWindowMenuItem();
-    virtual void removeShowWindowMenuItem();
 
 protected:
     // Writes the progress store; every save of the delegate goes through here.
     virtual void writeProgress();
 
 private:
-    [[nodiscard]] QMenuBar* mainMenu() const;
     [[nodiscard]] bool windowIsVisible() const;
 
     MusicPauseRule music_;

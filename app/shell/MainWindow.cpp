@@ -4,6 +4,8 @@
 #include "kit/FocusChain.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -22,6 +24,31 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     layout->addWidget(strip_);
     setCentralWidget(frame);
     setFixedSize(kWidth, kHeight);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+// The menus are in place by the time the window shows.
+void MainWindow::fitToMenuBar()
+{
+    setFixedSize(kWidth, kHeight + menuBar()->sizeHint().height());
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    fitToMenuBar();
+    QMainWindow::showEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        quitting_ = true;
+        // A quit that something refused leaves the window as it was.
+        QMetaObject::invokeMethod(
+            this, [this] { quitting_ = false; }, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QWidget* MainWindow::titlebarView() const
@@ -53,6 +80,11 @@ bool MainWindow::focusNextPrevChild(bool next)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!quitting_ && minimizesOnClose && minimizesOnClose()) {
+        event->ignore();
+        showMinimized();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         emit closing();

@@ -25,10 +25,13 @@ TrayIcon::TrayIcon(AppDelegate& delegate, QObject* parent) : QObject(parent), de
             delegate_.applicationShouldHandleReopen(false);
     });
     icon_->show();
+    delegate_.trayIconShown = true;
 }
 
 TrayIcon::~TrayIcon()
 {
+    if (icon_)
+        delegate_.trayIconShown = false;
     delete menu_;
 }
 

@@ -77,7 +77,9 @@ WindowController::WindowController(AppDelegate* delegate, Storyboard& storyboard
     startDecodingSplashPicture();
     window_.reset(storyboard_.instantiateWindow(*this));
     // Closing the window hides it and the program goes on; the delegate pauses the music inside the
-    // close, before the application resigns active when its last window has gone.
+    // close, before the application resigns active when its last window has gone. Without a tray icon
+    // nothing could show a hidden window again: the close minimises it instead.
+    window_->minimizesOnClose = [this] { return appDelegate && !appDelegate->trayIconShown; };
     connect(window_.get(), &MainWindow::closing, this, [this] {
         if (appDelegate)
             appDelegate->applicationShouldTerminateAfterLastWindowClosed();

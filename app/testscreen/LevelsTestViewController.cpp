@@ -24,6 +24,9 @@
 
 #include "state/QXData.h"
 
+#include <platform/NotificationCenter.h>
+#include <platform/WindowNotifications.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -81,7 +84,10 @@ LevelsTestViewController::LevelsTestViewController(UsageMessageSink& reporter, R
                       [this] {
                           if (isStillInTest())
                               setFinal();
+                          else
+                              engine_.settleDueResults();
                       }});
+    observeLeaving();
 }
 
 LevelsTestViewController::LevelsTestViewController(UsageMessageSink& reporter, QWidget* parent)
@@ -89,7 +95,23 @@ LevelsTestViewController::LevelsTestViewController(UsageMessageSink& reporter, Q
 {
 }
 
-LevelsTestViewController::~LevelsTestViewController() = default;
+LevelsTestViewController::~LevelsTestViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void LevelsTestViewController::observeLeaving()
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    // Every change of the navigation state posts "updateIconToolbar"; `final` is the results' own.
+    center.addObserver(this, QStringLiteral("updateIconToolbar"), [this](const platform::Notification&) {
+        const StateApp state = QXData::shared().stateApp();
+        if (state != runState_ && state != StateApp::final)
+            engine_.settleDueResults();
+    });
+    center.addObserver(this, QLatin1String(platform::NSApplicationWillTerminateNotification),
+                       [this](const platform::Notification&) { engine_.settleDueResults(); });
+}
 
 void LevelsTestViewController::buildQuestionPage(QWidget* page)
 {

@@ -103,6 +103,8 @@ private:
     void leaveForMenu();
     // Whether a delayed step of the current run may still act: the learner has not left the test.
     [[nodiscard]] bool isStillInTest() const;
+    // Leaving the test, or quitting, in the pause after the last answer settles the results unseen.
+    void observeLeaving();
 
     void writeChoices();
     void showPanelsOfKind();
@@ -173,8 +175,6 @@ private:
     // Counts the questions shown, so that a step or a press belongs to the question it was made for.
     quint64 questionSerial_ = 0;
     quint64 pressedSerial_ = 0;
-    // The run whose results were last settled.
-    quint64 finishedRun_ = 0;
     QPointer<Alert> restartSheet_;
 };
 

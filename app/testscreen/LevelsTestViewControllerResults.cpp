@@ -34,10 +34,10 @@ void LevelsTestViewController::buildResultsPage(ResultsPage* page)
 
 void LevelsTestViewController::setFinal()
 {
-    // The results of a run are settled once: its messages go out and its best result is kept once.
-    if (finishedRun_ == engine_.runNumber())
+    // The results of a run are settled once: its messages go out and its best result is kept once. A run
+    // settled when the learner left it during the last answer's pause does not show them afterwards.
+    if (engine_.isSettled())
         return;
-    finishedRun_ = engine_.runNumber();
 
     QXData::shared().setStateApp(StateApp::final);
     SoundSystem::Play(QStringLiteral("final"), QStringLiteral("final"));

@@ -1,6 +1,7 @@
 // The real Qt backend on this machine. Without an audio output device nothing may start, crash or
 // hang; with one, the sounds play.
 #include "AudioTestSupport.h"
+#include "ConsoleCapture.h"
 
 #include <audio/MusicSystem.h>
 #include <audio/QtAudioBackend.h>
@@ -115,6 +116,18 @@ TEST(QtBackend, SelectsGStreamerUnlessTheEnvironmentNamesABackend)
     QtAudioBackend::selectMediaBackend();
     EXPECT_EQ(qgetenv("QT_MEDIA_BACKEND"), "another");
     qputenv("QT_MEDIA_BACKEND", before);
+}
+
+TEST(QtBackend, TheMissingDeviceWarningReachesTheConsoleOncePerRun)
+{
+    testsupport::ConsoleCapture console;
+    QtAudioBackend::selectMediaBackend();
+    QtAudioBackend::selectMediaBackend();
+    for (int sound = 0; sound < 3; ++sound)
+        qWarning("No audio device detected");
+    qWarning("Another warning");
+    qWarning("Another warning");
+    EXPECT_EQ(console.lines(), (QStringList{"No audio device detected", "Another warning", "Another warning"}));
 }
 
 TEST(QtBackendSmoke, PlaysEveryShippedSoundAndRunsTheMusic)

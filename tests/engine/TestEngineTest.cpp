@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <optional>
+#include <tuple>
 
 using namespace wm;
 
@@ -268,6 +269,60 @@ TEST_F(EngineTest, AStepOfOneRunNeverActsOnTheNext)
     EXPECT_EQ(shown, (QList<qint64>{0}));  // the old run's next question never came
     EXPECT_EQ(engine.run().numberQuestion(), -1);
     EXPECT_EQ(engine.run().rightCounter(), 0);
+}
+
+// The results of a run are due from its last answer until they are settled, once: by the results step, by
+// settleDueResults (the run left in the pause), or by the start of another run.
+TEST_F(EngineTest, DueResultsAreSettledOnce)
+{
+    writeClass("Hard", 2, 2);
+    DataCollection::instance().load();
+    const auto finishTwo = [this] {
+        start("Hard", 2);
+        EXPECT_FALSE(engine.resultsDue());
+        answerRight();
+        EXPECT_FALSE(engine.resultsDue());
+        EXPECT_EQ(engine.answerChoice(engine.currentQuestion().rightAnswer()), Verdict::right);
+        EXPECT_TRUE(engine.resultsDue());
+        EXPECT_FALSE(engine.isSettled());
+    };
+    const QStringList settled{"Level Hard Class 2 performed well", "Test Level Hard Class 2 end"};
+
+    finishTwo();
+    EXPECT_TRUE(engine.settleDueResults());
+    EXPECT_FALSE(engine.settleDueResults());
+    EXPECT_TRUE(engine.isSettled());
+    EXPECT_EQ(reporter.messages, settled);
+    EXPECT_EQ(DataCollection::instance().levels.value("Hard").value(1), 100.0f);
+    timers.advance(TestEngine::answerPauseMs);
+    EXPECT_EQ(resultsShown, 1);  // the step still runs; the screen asks whether anything is due
+
+    reporter.messages.clear();
+    finishTwo();
+    start("Hard", 2);
+    EXPECT_EQ(reporter.messages, settled);
+    EXPECT_FALSE(engine.resultsDue());
+    timers.advance(TestEngine::answerPauseMs);
+    EXPECT_EQ(resultsShown, 1);
+}
+
+// The results step may run under the restart sheet of the placement test; the restart goes back to the
+// placement state.
+TEST_F(EngineTest, APlacementRestartRunsInThePlacementState)
+{
+    QStringList lines;
+    for (int p = 1; p <= 50; ++p)
+        lines.append(choiceLine("block", QStringLiteral("P%1").arg(p)));
+    folder.writeLines("FirstTest.txt", lines);
+    writeClass("Hard", 2, 3);
+    for (const auto& [name, numberClass, expected] :
+         {std::tuple{"FirstTest", 0, StateApp::firstTest}, std::tuple{"Hard", 2, StateApp::test}}) {
+        SCOPED_TRACE(name);
+        start(name, numberClass);
+        QXData::shared().setStateApp(StateApp::final);
+        ASSERT_EQ(engine.restartTest(), TestEngine::StartResult::started);
+        EXPECT_EQ(QXData::shared().stateApp(), expected);
+    }
 }
 
 TEST_F(EngineTest, RestartOfThePlacementTestMessage)

@@ -11,6 +11,7 @@
 
 #include <platform/Defaults.h>
 #include <platform/SignalQuit.h>
+#include <platform/WindowNotifications.h>
 #include <tallyvane/UsageReporter.h>
 
 #include <gtest/gtest.h>
@@ -91,40 +92,48 @@ TEST_F(Delegate, MenusHoldTheirItemsAndKeys)
     EXPECT_TRUE(window->isMinimized());
 }
 
-TEST_F(Delegate, TwoClosesLeaveOneShowAtTheEnd)
+// With a tray icon a closed window hides and the tray's "Open" brings it back; without one nothing could,
+// so the close minimises it for the task bar. Neither adds an item to the hidden window's own menus.
+TEST_F(Delegate, AClosedWindowCanAlwaysBeBroughtBack)
 {
-    window->close();
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(titles(windowMenu), (QStringList{"Minimize", "Close", "Show"}));
-    controller->showWindow();
-    window->close();
-    EXPECT_EQ(titles(windowMenu), (QStringList{"Minimize", "Close", "Show"}));
-    EXPECT_EQ(delegate.addShowWindowMenuItem(), nullptr);
-}
-
-TEST_F(Delegate, ShowAndOpenBringTheWindowBackSilent)
-{
-    for (const char* way : {"Show", "Open"}) {
-        SCOPED_TRACE(way);
+    // The window controller pauses the music for a minimised window as the delegate does for a hidden one.
+    platform::installWindowNotifications();
+    for (const bool tray : {true, false}) {
+        SCOPED_TRACE(tray ? "tray" : "no tray");
+        delegate.trayIconShown = tray;
         MusicSystem::Play();
         window->close();
-        ASSERT_FALSE(MusicSystem::inPlay());
-        if (QString(way) == "Show") {
-            itemTitled(windowMenu, "Show")->trigger();
-        } else {
-            std::unique_ptr<QMenu> dock(delegate.applicationDockMenu());
-            ASSERT_NE(dock, nullptr);
-            EXPECT_EQ(titles(dock.get()), QStringList{"Open"});
-            dock->actions().first()->trigger();
-        }
-        EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(titles(windowMenu), (QStringList{"Minimize", "Close"}));
+        EXPECT_EQ(window->isVisible(), !tray);
+        EXPECT_EQ(window->isMinimized(), !tray);
         EXPECT_FALSE(MusicSystem::inPlay());
+        EXPECT_EQ(titles(windowMenu), (QStringList{"Minimize", "Close"}));
+        std::unique_ptr<QMenu> dock(delegate.applicationDockMenu());
+        ASSERT_NE(dock, nullptr);
+        EXPECT_EQ(titles(dock.get()), QStringList{"Open"});
+        dock->actions().first()->trigger();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_EQ(titles(windowMenu), (QStringList{"Minimize", "Close"}));
     }
 }
 
-TEST_F(Delegate, ReopenRemovesShowAndResumesOnlyWhatPlayed)
+TEST_F(Delegate, OpenBringsTheWindowBackSilent)
 {
+    delegate.trayIconShown = true;
+    MusicSystem::Play();
+    window->close();
+    ASSERT_FALSE(MusicSystem::inPlay());
+    std::unique_ptr<QMenu> dock(delegate.applicationDockMenu());
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(titles(dock.get()), QStringList{"Open"});
+    dock->actions().first()->trigger();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(MusicSystem::inPlay());
+}
+
+TEST_F(Delegate, ReopenResumesOnlyWhatPlayed)
+{
+    delegate.trayIconShown = true;
     for (bool played : {true, false}) {
         SCOPED_TRACE(played);
         MusicSystem::Play();
@@ -136,21 +145,6 @@ TEST_F(Delegate, ReopenRemovesShowAndResumesOnlyWhatPlayed)
         EXPECT_EQ(titles(windowMenu), (QStringList{"Minimize", "Close"}));
         EXPECT_EQ(MusicSystem::inPlay(), played);
     }
-}
-
-TEST_F(Delegate, WithoutAWindowMenuShowIsNeitherAddedNorRemoved)
-{
-    auto* bar = qobject_cast<QMenuBar*>(window->menuWidget());
-    // A "Window" title without a submenu is passed over as well.
-    QAction* windowItem = bar->actions().last();
-    bar->removeAction(windowItem);
-    bar->addAction("Window");
-    window->close();
-    EXPECT_EQ(delegate.addShowWindowMenuItem(), nullptr);
-    delegate.removeShowWindowMenuItem();
-    EXPECT_EQ(titles(windowMenu), (QStringList{"Minimize", "Close"}));
-    delegate.showAppWindow();
-    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(Delegate, DockMenuOffersOpenOnlyWhileTheWindowIsNotVisible)
@@ -186,7 +180,6 @@ TEST(DelegateAlone, WithoutAWindowControllerTheDockOffersOpenAndShowingDoesNothi
     ASSERT_NE(dock, nullptr);
     EXPECT_EQ(titles(dock.get()), QStringList{"Open"});
     dock->actions().first()->trigger();
-    EXPECT_EQ(delegate.addShowWindowMenuItem(), nullptr);
     EXPECT_TRUE(delegate.applicationShouldHandleReopen(false));
     TrayIcon tray(delegate);
     QMenu menu;

@@ -20,6 +20,7 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QMenuBar>
 #include <QTest>
 
 using namespace wm;
@@ -154,7 +155,14 @@ TEST(WindowFrame, HoldsTheStripTheToolbarAndTheContent)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
     EXPECT_EQ(window->windowTitle(), "Wordmere");
-    EXPECT_EQ(window->size(), QSize(1000, 700));
+    // The menu bar takes no height from the screens: the strip, the content and the banner's room keep
+    // 1000 × 700 under it.
+    const QMenuBar* bar = window->menuBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_EQ(window->size(), QSize(1000, 700 + bar->height()));
+    EXPECT_EQ(window->centralWidget()->geometry(), QRect(0, bar->height(), 1000, 700));
+    EXPECT_EQ(window->contentView()->height(), 700 - 52);
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     auto* strip = window->findChild<QWidget*>("NSTitlebarContainerView");
     ASSERT_NE(strip, nullptr);

@@ -52,6 +52,7 @@ protected:
         for (const Row& row : kRows) {
             SCOPED_TRACE(row.name);
             AppDelegate delegate;
+            delegate.trayIconShown = true;  // a close hides the window
             RecordingStoryboard storyboard;
             WindowController controller(&delegate, storyboard);
             controller.windowDidLoad();

@@ -4,17 +4,22 @@
 #   road:   fresh settings: welcome, Skip, the Easy tile, class 1; choice questions answered with Ctrl+1 to
 #           Ctrl+4, the typed one with text and Return, sentences with drags and OK; the results, and Ctrl+N
 #           for the percentage obtained; then a bundle whose class 1 the script answers right: Ctrl+N at
-#           100 % starts class 2; kill -9 after the results and a relaunch keep class 1's result.
-#   race:   MENU pressed within a second of the last answer leaves the mode menu with its toolbar.
+#           100 % starts class 2; kill -9 after the results and a relaunch keep class 1's result; the
+#           results' next button lies whole above the banner's room.
+#   race:   MENU pressed within a second of the last answer leaves the mode menu with its toolbar, and
+#           the finished class keeps its result: stored, reported, and shown by the class menu; Ctrl+Q
+#           in that second keeps it too.
 #   screens: each screen at rest (a still catalogue banner): at most 2 CPU ticks in 10 s.
 #   house:  the catalogue lists no banner, so a house banner shows: once it has played its three loops,
 #           the welcome scene at rest, at most 2 CPU ticks in 10 s.
+#   placement: the placement test restarted with Ctrl+R and OK in the pause after its 15th answer runs
+#           as a placement test again: its toolbar (SKIP) and Ctrl+1.
 # The rest checks allow 2 ticks where a quiet machine shows 0 or 1: the analytics session's 5-second
 # refresh and the banner's rotation (a beacon every 30 s) may each cost a tick on a loaded machine.
 # WORDMERE_REST_SETTLE (seconds, 2 unless set) is the wait between a screen showing and its measure.
 # Each step waits for the screen the next one needs (tests/support/xvfb-wait.sh).
 # With WORDMERE_SHOTS set to a folder, a PNG of each screen is saved there.
-# usage: road_xvfb.sh road|race|screens|house WORDMERE_BINARY WINDOW_PIXELS_BINARY PROMO_CATALOGUE_BINARY BANNER_GIF
+# usage: road_xvfb.sh road|race|screens|house|placement WORDMERE_BINARY WINDOW_PIXELS_BINARY PROMO_CATALOGUE_BINARY BANNER_GIF
 set -euo pipefail
 export mode=$1 bin=$2 pixels=$3 here=$(cd "$(dirname "$0")" && pwd)
 export work=$(mktemp -d)
@@ -46,10 +51,15 @@ make_known_bundle() {
     grep '^class2§' "$resources/Easy.txt" | head -3
     grep -v '^class[12]§' "$resources/Easy.txt"
   } >"$root/share/wordmere/Resources/Easy.txt"
+  # A placement test of choice questions only.
+  rm "$root/share/wordmere/Resources/FirstTest.txt"
+  for block in 1 2 3 4 5; do
+    for _ in $(seq 1 10); do printf 'block%s§Pick any answer.§yes§no§maybe§never§The first is right.\n' "$block"; done
+  done >"$root/share/wordmere/Resources/FirstTest.txt"
   echo "$root/bin/wordmere"
 }
 export known_bin=
-case "$mode" in road | race | screens | house) ;; *) echo "unknown mode $mode" >&2; exit 2 ;; esac
+case "$mode" in road | race | screens | house | placement) ;; *) echo "unknown mode $mode" >&2; exit 2 ;; esac
 known_bin=$(make_known_bundle)
 case "$mode" in
 screens | house) write_promo_settings "$settings" ;;
@@ -150,6 +160,13 @@ answer_all() {  # text
   fail "more than 20 questions"
 }
 stored() { python3 "$here/progress_settings.py" read "$settings" "$@"; }
+# The results' next button (blue, in the middle column) ends above the banner's room, the bottom 100 rows,
+# with rows of the content's background between them. Sets `last_blue` and `height`.
+next_button_whole() {
+  height=$(xdotool getwindowgeometry "$wid" | awk -F'[ x]+' '/Geometry/ {print $4}')
+  last_blue=$("$pixels" "$wid" 500 | awk -v from=$((height - 200)) '$1 >= from && $4 > 180 && $2 < 90 && $3 > 90 {l = $1} END {print l + 0}')
+  [ "$last_blue" -gt 0 ] && [ $((last_blue + 3)) -lt $((height - 100)) ]
+}
 version=$(awk '/CFBundleShortVersionString/ {getline; gsub(/.*<string>|<\/string>.*/, ""); print; exit}' \
   "$(dirname "$bin")/../share/wordmere/Info.plist")
 check_hotkey_lines() {  # expected count
@@ -202,6 +219,8 @@ road)
   go 120 330 question_open "the known class 1 did not start"
   answer_all is
   [ "$(stored Easy 1)" = 100.0 ] || fail "the known class 1 gave $(stored Easy 1) %"
+  next_button_whole || fail "the next button ends at row $last_blue of a window $height high: the banner's room cuts it"
+  echo "ok: the results' next button ends at row $last_blue, above the banner's room from row $((height - 100))"
   xdotool key ctrl+n; pressed=$((pressed + 1))
   # Class 2 shows its three dots once the results have gone.
   three_dots() {
@@ -233,6 +252,9 @@ race)
   ms=$((($(date +%s%N) - t0) / 1000000))
   [ $ms -lt 1000 ] || fail "MENU was pressed $ms ms after the last answer"
   wait_for on_modes || fail "no mode menu after MENU"
+  stored_ms=$((($(date +%s%N) - t0) / 1000000))
+  [ "$(stored Easy 1)" = 100.0 ] || fail "after MENU in the pause the stored result of class 1 is $(stored Easy 1)"
+  grep -q "Test Level Easy Class 1 end v$version" "$events" || fail "after MENU in the pause no results' end message"
   # The results would follow the last answer's feedback, were they still to open: give them the time.
   sleep 2
   [ -z "$(current_dot)" ] || fail "a question is on screen after MENU"
@@ -242,6 +264,65 @@ race)
   wait_for strip_is "$strip_modes" || fail "the toolbar is not the mode menu's"
   shot race
   echo "ok: MENU $ms ms after the last answer: the mode menu stays, with its toolbar, and no results open"
+  echo "ok: class 1's 100 % and its end message were stored $stored_ms ms after the last answer"
+  # The class menu shows it: class 2's tile is open (its plain face where a closed tile has its lock).
+  class2_open() { pixel_near 300 345 "52 50 64" 8; }
+  go 200 330 on_easy_classes "the Easy tile did not open its class menu after MENU"
+  wait_for class2_open || fail "the class menu after MENU keeps class 2 closed"
+  shot race-classes
+  echo "ok: MENU in the pause stored class 1's 100 %, sent the results' messages, and the class menu opened class 2"
+  kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
+
+  # Quitting with Ctrl+Q in the pause keeps the result as well.
+  rm -f "$settings" "$events"
+  launch "$known_bin"; wait_for on_welcome || fail "no welcome screen with fresh settings"
+  go 500 467 on_modes "Skip did not open the mode menu"
+  go 200 330 on_easy_classes "the Easy tile did not open its class menu"
+  go 120 330 question_open "class 1 did not start"
+  for n in 1 2 3 4; do
+    dot=$(current_dot); answer 1 is
+    wait_for moved_on "$dot" || fail "question $n stays open after its answer"
+  done
+  answer 1 is; xdotool key ctrl+q
+  wait "$pid" || fail "Ctrl+Q in the pause did not end the program cleanly"
+  [ "$(stored Easy 1)" = 100.0 ] || fail "after Ctrl+Q in the pause the stored result of class 1 is $(stored Easy 1)"
+  grep -q "Test Level Easy Class 1 end v$version" "$events" || fail "after Ctrl+Q in the pause no results' end message"
+  echo "ok: Ctrl+Q in the pause after the last answer stored class 1's 100 % and its end message"
+  ;;
+placement)
+  strip() { "$pixels" "$wid" --row 45 | md5sum; }
+  strip_is() { [ "$(strip)" = "$1" ]; }
+  windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+  windows_are() { [ "$(windows)" -eq "$1" ]; }
+  launch "$known_bin"; wait_for on_welcome || fail "no welcome screen"
+  go 420 398 question_open "BEGIN TEST did not start the placement test"
+  # The placement toolbar (MENU, RESTART, SKIP), once the pointer has left the button it clicked.
+  xdotool mousemove --window "$wid" 990 590
+  sleep 0.5; strip_placement=$(strip)
+  pressed=0
+  for n in $(seq 1 14); do
+    dot=$(current_dot); answer 1 is
+    wait_for moved_on "$dot" || fail "question $n stays open after its answer"
+    [ -n "$now" ] || fail "the results after $n of 15 questions"
+  done
+  # The 15th answer, Ctrl+R at once; the results step comes due under the sheet; then OK.
+  before=$(windows)
+  answer 1 is; xdotool key ctrl+r
+  wait_for windows_are $((before + 1)) || fail "Ctrl+R in the pause opened no sheet"
+  sleep 1.5
+  # Cancel is the sheet's default button: OK is chosen with Tab, then pressed with Space.
+  xdotool key Tab space
+  wait_for windows_are "$before" || fail "Tab and Space did not answer the sheet"
+  wait_for question_open || fail "OK on the sheet did not start the placement test again"
+  xdotool mousemove --window "$wid" 990 590
+  wait_for strip_is "$strip_placement" || fail "the restarted placement test does not show the placement toolbar (SKIP)"
+  shot placement-restarted
+  # With no window manager here nothing hands the focus back to the window once the sheet has gone.
+  focused "$wid" || xdotool windowfocus "$wid"
+  wait_for focused "$wid" || fail "the window does not take the keyboard focus back from the sheet"
+  dot=$(current_dot); answer 1 is
+  wait_for moved_on "$dot" || fail "Ctrl+1 did not answer the restarted placement test"
+  echo "ok: the 15th placement answer, Ctrl+R, OK after the pause: the placement toolbar and Ctrl+1 answers"
   kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
   ;;
 screens)

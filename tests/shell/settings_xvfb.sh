@@ -26,12 +26,26 @@ start() { "$bin" >"$work/out-$1.txt" 2>&1 & pid=$!; }
 # stop: SIGTERM, as the desktop ends a program; it must end with 0.
 stop() { kill -TERM "$pid"; wait "$pid"; local code=$?; pid=; [ $code -eq 0 ] || fail "exit $code after SIGTERM"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# settled: the running copy's own start-up save (it comes a second after its first change) is done: the
+# settings file has not changed for 2 s, within 15 s.
+settled() {
+  local last now deadline=$(($(date +%s) + 15))
+  last=$(stat -c '%s %Y' "$settings" 2>/dev/null; md5sum <"$settings")
+  while [ "$(date +%s)" -lt "$deadline" ]; do
+    sleep 2
+    now=$(stat -c '%s %Y' "$settings" 2>/dev/null; md5sum <"$settings")
+    [ "$now" = "$last" ] && return 0
+    last=$now
+  done
+  fail "the settings file does not come to rest"
+}
 folder=$(dirname "$settings")
 printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict><key>E_music_isMuted</key><true/></dict></plist>\n' >"$settings"
 
 # Another runtime folder, the same settings file: the second start does not run a second writer.
 start first
 wait_for named_count '^Wordmere$' 1 || fail "no window"
+settled
 cp "$settings" "$work/settings-before"
 mkdir -p "$work/runtime-2" && chmod 700 "$work/runtime-2"
 t0=$(now_ms)
@@ -51,13 +65,17 @@ if [ "$(id -u)" -eq 0 ]; then shared=/proc; else shared=$work/runtime-ro; mkdir 
 export XDG_RUNTIME_DIR=$shared
 start first
 wait_for named_count '^Wordmere$' 1 || fail "no window with the runtime folder $shared"
+wid=$(named '^Wordmere$')
+wait_for focused "$wid" || fail "the window does not hold the keyboard focus"
+settled
 cp "$settings" "$work/settings-before"
-wait_for focused "$(named '^Wordmere$')" || fail "the window does not hold the keyboard focus"
+# With no tray here Ctrl+W minimises the window; the second start brings it back.
 xdotool key ctrl+w
-wait_for named_count '^Wordmere$' 0 || fail "Ctrl+W did not hide the window"
+wait_for iconic || fail "Ctrl+W did not minimise the window"
 timeout 20 "$bin" >"$work/out-second.txt" 2>&1; code=$?
 [ $code -eq 0 ] || fail "the second start exited $code"
 wait_for named_count '^Wordmere$' 1 || fail "the second start did not hand over"
+wait_for eval '! iconic' || fail "the second start did not bring the window back"
 cmp -s "$settings" "$work/settings-before" || fail "the second start changed the settings"
 [ "$(stat -c %a "$settings.run")" = 700 ] || fail "the socket folder is not the user's alone"
 echo "ok: runtime folder $shared: the socket lives in $settings.run (0700); the second start handed over"

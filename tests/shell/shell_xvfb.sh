@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program on a real X server (Xvfb), driven with xdotool: one visible window "Wordmere" of 1000 × 700
-# with the keyboard focus, the title strip's gradient, an idle process, Ctrl+W hiding the window, a second
-# start handing over without touching the settings, a program with other settings beside it, a start
-# after kill -9, and Ctrl+Q and SIGTERM quitting with the progress stored. The promo catalogue is one on
+# under its menu bar with the keyboard focus, the title strip's gradient, an idle process, Ctrl+W
+# minimising the window (no tray here), a second start handing over without touching the settings and
+# bringing the window back, a program with other settings beside it, a start after kill -9, and Ctrl+Q
+# and SIGTERM quitting with the progress stored. The promo catalogue is one on
 # the loopback interface serving a still banner, so that the idle check measures the window at rest.
 # usage: shell_xvfb.sh WORDMERE_BINARY WINDOW_PIXELS_BINARY PROMO_CATALOGUE_BINARY BANNER_GIF
 set -euo pipefail
@@ -41,16 +42,18 @@ use a; start a; pid=$!
 wait_visible 1 || fail "no visible window titled Wordmere"
 wid=$(visible)
 geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
-[ "$geometry" = 1000x700 ] || fail "window is $geometry"
 wait_for focused "$wid" || fail "the window does not hold the keyboard focus"
-echo "ok: one window $wid, 1000x700, focused"
+echo "ok: one window $wid, $geometry, focused"
 
-# The strip: the first row of the top colour, 52 rows down the bottom colour.
+# The strip: the first row of the top colour, 52 rows down the bottom colour; from its top to the
+# window's bottom 700 rows (the menu bar above it takes none of them).
 wait_for read_strip || fail "no row of the strip's top colour"
 near "$(awk -v y="$top" '$1==y {print $2, $3, $4}' "$work/column.txt")" "72 71 79" 3 || fail "top row"
 bottom=$(awk -v y=$((top + 51)) '$1==y {print $2, $3, $4}' "$work/column.txt")
 near "$bottom" "36 34 47" 3 || fail "bottom row of the strip is $bottom"
-echo "ok: strip rows $top to $((top + 51)): top (72,71,79), bottom $bottom"
+[ "$top" -gt 0 ] || fail "no menu bar above the strip"
+[ "$geometry" = "1000x$((top + 700))" ] || fail "window is $geometry with the strip at row $top"
+echo "ok: strip rows $top to $((top + 51)): top (72,71,79), bottom $bottom; window $geometry, 700 rows from the strip down"
 
 # The house banner shows first; the catalogue's takes its place at the first rotation, 15 s in.
 wait_for -t 45 grep -q '^GET /imp/banner' "$promo_requests"
@@ -63,10 +66,13 @@ ticks=$((after - before)); hz=$(getconf CLK_TCK)
 [ $((ticks * 100)) -lt $((hz * 10)) ] || fail "the idle window used $ticks ticks of $((hz * 10)) in 10 s"
 echo "ok: idle for 10 s: $ticks CPU ticks (under 1%)"
 
+# This X server has no system tray, so nothing could show a hidden window again: Ctrl+W minimises it
+# (it asks to be iconic; with no window manager to iconify it, it stays mapped).
+iconic && fail "the window is iconic before Ctrl+W"
 xdotool key ctrl+w
-wait_visible 0 || fail "Ctrl+W did not hide the window"
+wait_for iconic || fail "Ctrl+W did not minimise the window"
 kill -0 "$pid" || fail "the program ended on Ctrl+W"
-echo "ok: Ctrl+W hid the window, the program lives"
+echo "ok: Ctrl+W without a tray minimised the window, the program lives"
 
 [ -f "$settings" ] && cp "$settings" "$work/settings-before" || : >"$work/settings-before"
 t0=$(date +%s%N)
@@ -74,6 +80,7 @@ timeout 20 "$bin" >>"$work/out-second.txt" 2>&1; code=$?
 ms=$(( ($(date +%s%N) - t0) / 1000000 ))
 [ $code -eq 0 ] || fail "second start exited $code"
 wait_visible 1 || fail "the window was not mapped again"
+wait_for eval '! iconic' || fail "the second start left the window minimised"
 if [ -f "$settings" ]; then cmp -s "$settings" "$work/settings-before" || fail "the second start changed the settings"; fi
 echo "ok: second start exited 0 in $ms ms, window back, settings unchanged"
 

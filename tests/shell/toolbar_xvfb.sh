@@ -82,9 +82,9 @@ echo "ok: Escape closed the preferences"
 
 before=$(events_lines)
 for key in ctrl+1 ctrl+2 ctrl+3 ctrl+4 ctrl+n ctrl+s ctrl+b ctrl+r; do xdotool key "$key"; done
-# The keys reach the window: Ctrl+W after them hides it.
+# The keys reach the window: Ctrl+W after them minimises it (this X server has no tray).
 xdotool key ctrl+w
-wait_named '^Wordmere$' 0 || fail "the window took no keys"
+wait_for iconic || fail "the window took no keys"
 after=$(events_lines)
 [ "$after" -eq "$before" ] || fail "the Test menu's keys at launch added $((after - before)) reporter lines"
 echo "ok: Ctrl+1 to Ctrl+R at launch added no reporter line ($before before and after)"

@@ -20,6 +20,8 @@ named() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
 # named_count PATTERN COUNT: exactly COUNT such windows.
 named_count() { [ "$(named "$1" | wc -l)" -eq "$2" ]; }
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# The program's window `wid` asks to be minimised (with no window manager to iconify it, it stays mapped).
+iconic() { xprop -id "$wid" WM_HINTS 2>/dev/null | grep -q 'Initial state is Iconic State'; }
 alive() { kill -0 "$1" 2>/dev/null; }
 # line_count FILE COUNT: FILE holds COUNT lines (a missing file none).
 line_count() { [ "$(cat "$1" 2>/dev/null | wc -l)" -eq "$2" ]; }

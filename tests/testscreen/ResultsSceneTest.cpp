@@ -5,6 +5,7 @@
 #include "controls/CellButton.h"
 #include "controls/ProgressBar.h"
 #include "engine/QuestionSelection.h"
+#include "kit/Alert.h"
 #include "state/DataCollection.h"
 #include "state/QXData.h"
 #include "testscreen/AnswerView.h"
@@ -14,21 +15,27 @@
 #include <platform/Defaults.h>
 #include <platform/KeyedArchive.h>
 #include <platform/NotificationCenter.h>
+#include <platform/SignalQuit.h>
 #include <platform/TimerService.h>
+#include <platform/WindowNotifications.h>
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
 
 #include <csignal>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -51,10 +58,18 @@ class ResultsSceneTest : public TestScreenFixture {
 public:
     ResultsSceneTest() { DataCollection::instance().load(); }
     void TestBody() override {}
+    using TestScreenFixture::find;
+    using TestScreenFixture::reporter;
     using TestScreenFixture::writeMode;
 
     // Plays a whole test: `right` right answers first, then wrong ones, and waits for the results.
     void play(const QString& name, qint64 numberClass, int right)
+    {
+        answerAll(name, numberClass, right);
+        timers.advance(TestEngine::answerPauseMs);
+    }
+    // Plays a whole test up to its last answer, which leaves the pause before the results running.
+    void answerAll(const QString& name, qint64 numberClass, int right)
     {
         QXData::shared().setStateApp(name == QXData::shared().firstTestID ? StateApp::firstTest : StateApp::test);
         start(name, numberClass);
@@ -62,12 +77,27 @@ public:
         for (qint64 q = 0; q < count; ++q) {
             // Choices keep their file order: tile 1 holds the right one.
             QTest::mouseClick(screen.answerButton(q < right ? 1 : 2), Qt::LeftButton);
-            timers.advance(TestEngine::answerPauseMs);
+            if (q + 1 < count)
+                timers.advance(TestEngine::answerPauseMs);
         }
     }
 
     [[nodiscard]] int played(const QString& sound) const { return int(sounds().count(sound + ".wav")); }
 };
+
+// Presses OK on the screen's open restart sheet.
+void confirmRestart(const LevelsTestViewController& screen)
+{
+    QMessageBox* box = screen.restartSheet() ? screen.restartSheet()->box() : nullptr;
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == QLatin1String("OK")) {
+            button->click();
+            return;
+        }
+    }
+    FAIL() << "no OK on the restart sheet";
+}
 
 }  // namespace
 
@@ -301,6 +331,119 @@ TEST_F(ResultsSceneTest, ABetterResultIsInTheSettingsFileRightAfterTheResults)
     play("Easy", 2, 3);
     EXPECT_EQ(QFileInfo(path).lastModified().toUTC(), old);
     EXPECT_EQ(storedBest("Easy", 2), 75.0f);
+}
+
+// Leaving a finished class in the pause before its results, by the toolbar or the menus (a new state) or
+// by quitting, stores a better result at once and sends the results' messages, once; the results scene
+// does not come up over the screen the learner went to.
+TEST_F(ResultsSceneTest, ARunLeftInThePauseBeforeItsResultsIsSettledOnce)
+{
+    struct Row {
+        const char* name;
+        std::function<void()> leave;
+        StateApp stateAfter;
+    };
+    const std::vector<Row> rows{
+        {"MENU", [] { QXData::shared().setStateApp(StateApp::menu); }, StateApp::menu},
+        {"back or Ctrl+B", [] { QXData::shared().setStateApp(StateApp::menuClass); }, StateApp::menuClass},
+        {"quit",
+         [] {
+             platform::NotificationCenter::defaultCenter().post(
+                 QLatin1String(platform::NSApplicationWillTerminateNotification));
+         },
+         StateApp::test},
+    };
+    qint64 numberClass = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ++numberClass;
+        folder.writeLines("Hard.txt", choiceQuestions(numberClass, 4));
+        answerAll("Hard", numberClass, 3);
+        timers.advance(300);
+        reporter.messages.clear();
+        ASSERT_EQ(storedBest("Hard", numberClass).value_or(0.0f), 0.0f);
+
+        row.leave();
+        EXPECT_EQ(storedBest("Hard", numberClass), 75.0f);
+        EXPECT_EQ(DataCollection::instance().levels.value("Hard").value(numberClass - 1), 75.0f);
+        const QStringList messages{QStringLiteral("Level Hard Class %1 performed well").arg(numberClass),
+                                   QStringLiteral("Test Level Hard Class %1 end").arg(numberClass)};
+        EXPECT_EQ(reporter.messages, messages);
+
+        timers.advance(2000);
+        screen.setFinal();
+        EXPECT_EQ(reporter.messages, messages);
+        EXPECT_EQ(find<QStackedWidget>("tabView")->currentIndex(), 0);
+        EXPECT_EQ(played("final"), 0);
+        EXPECT_EQ(QXData::shared().stateApp(), row.stateAfter);
+    }
+
+    // A restart confirmed in the pause settles the finished run before the new one starts.
+    folder.writeLines("Hard.txt", choiceQuestions(4, 4));
+    answerAll("Hard", 4, 4);
+    reporter.messages.clear();
+    screen.restartTest();
+    ASSERT_NE(screen.restartSheet(), nullptr);
+    confirmRestart(screen);
+    EXPECT_EQ(storedBest("Hard", 4), 100.0f);
+    EXPECT_EQ(reporter.messages, (QStringList{"Level Hard Class 4 performed well", "Test Level Hard Class 4 end",
+                                              "Restert test Level Hard Class 4"}));
+    timers.advance(2000);
+    EXPECT_EQ(find<QStackedWidget>("tabView")->currentIndex(), 0);
+    EXPECT_TRUE(screen.enabledAnswer());
+}
+
+// The placement test restarted from its sheet in the pause after the last answer, while the results step
+// runs under the sheet, starts again in the placement state.
+TEST_F(ResultsSceneTest, APlacementRestartFromTheSheetRunsInThePlacementState)
+{
+    folder.writeLines("FirstTest.txt", choiceQuestions(0, 50));
+    for (const bool resultsUnderTheSheet : {true, false}) {
+        SCOPED_TRACE(resultsUnderTheSheet ? "results under the sheet" : "OK within the pause");
+        reporter.messages.clear();
+        answerAll("FirstTest", 0, 15);
+        screen.restartTest();
+        ASSERT_NE(screen.restartSheet(), nullptr);
+        if (resultsUnderTheSheet) {
+            timers.advance(TestEngine::answerPauseMs);
+            ASSERT_EQ(QXData::shared().stateApp(), StateApp::final);
+        }
+        confirmRestart(screen);
+        timers.runDue();
+        EXPECT_EQ(QXData::shared().stateApp(), StateApp::firstTest);
+        EXPECT_EQ(find<QStackedWidget>("tabView")->currentIndex(), 0);
+        EXPECT_TRUE(screen.enabledAnswer());
+        EXPECT_EQ(reporter.messages, (QStringList{"We recommend you HARD mode for practicing",
+                                                  "Test Level FirstTest end", "Restert test Level FirstTest"}));
+        // The new run's answers and results work as in any placement run.
+        QTest::mouseClick(screen.answerButton(1), Qt::LeftButton);
+        EXPECT_EQ(screen.engine().run().rightCounter(), 1);
+    }
+}
+
+// The program ended by SIGTERM in the pause after the last answer of a passed class.
+TESTENV_CHILD(class_answered_then_terminated)
+{
+    platform::installWindowNotifications();
+    platform::installQuitOnSignals();
+    ResultsSceneTest scene;
+    scene.writeMode("Easy", choiceQuestions(4, 4));
+    scene.answerAll("Easy", 4, 4);
+    ::raise(SIGTERM);
+    QCoreApplication::exec();
+    if (scene.find<QStackedWidget>("tabView")->currentIndex() != 0)
+        return 2;
+    std::fputs(qPrintable("\nmessages: " + scene.reporter.messages.join('|') + '\n'), stdout);
+    return 0;
+}
+
+TEST(ResultsSceneTerm, AClassFinishedInThePauseSurvivesSigterm)
+{
+    const testenv::ChildResult child = testenv::runChild("class_answered_then_terminated");
+    EXPECT_EQ(child.exitCode, 0) << child.err.toStdString();
+    EXPECT_EQ(storedBest("Easy", 4), 100.0f);
+    EXPECT_TRUE(child.out.contains("\nmessages: Level Easy Class 4 performed well|Test Level Easy Class 4 end\n"))
+        << child.out.toStdString();
 }
 
 // The program killed right after the results of a passed class.
