@@ -16,7 +16,8 @@
 #           as a placement test again: its toolbar (SKIP) and Ctrl+1.
 # The rest checks allow 2 ticks where a quiet machine shows 0 or 1: the analytics session's 5-second
 # refresh and the banner's rotation (a beacon every 30 s) may each cost a tick on a loaded machine.
-# WORDMERE_REST_SETTLE (seconds, 2 unless set) is the wait between a screen showing and its measure.
+# WORDMERE_REST_SETTLE (seconds, 4 unless set) is the wait between a screen showing and its measure: the
+# question-dot row's watch rests after 3 quiet seconds.
 # Each step waits for the screen the next one needs (tests/support/xvfb-wait.sh).
 # With WORDMERE_SHOTS set to a folder, a PNG of each screen is saved there.
 # usage: road_xvfb.sh road|race|screens|house|placement WORDMERE_BINARY WINDOW_PIXELS_BINARY PROMO_CATALOGUE_BINARY BANNER_GIF
@@ -64,7 +65,7 @@ known_bin=$(make_known_bundle)
 case "$mode" in
 screens | house) write_promo_settings "$settings" ;;
 esac
-export settle=${WORDMERE_REST_SETTLE:-2}
+export settle=${WORDMERE_REST_SETTLE:-4}
 
 cat >"$work/inner.sh" <<'INNER'
 #!/usr/bin/env bash
