@@ -4,6 +4,8 @@
 
 #include "state/QXData.h"
 
+#include "NullScreens.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -46,25 +48,12 @@ public:
     }
 };
 
-class LoggingTestScreen : public TestScreen {
+class LoggingTestScreen : public NullTestScreen {
 public:
     void startTest(const QString& name, qint64 numberOfClass) override
     {
         calls.append(QStringLiteral("startTest %1 %2, %3").arg(name).arg(numberOfClass).arg(where()));
     }
-    void setQuiz() override {}
-    void checkAnswer(QObject*) override {}
-    [[nodiscard]] bool enabledAnswer() const override { return false; }
-    void skipQuestion() override {}
-    void restartTest() override {}
-    void restartTestInFinal() override {}
-    void nextTestAction(QObject*) override {}
-    void setFinal() override {}
-    [[nodiscard]] QString levelName() const override { return {}; }
-    [[nodiscard]] qint64 numberClass() const override { return 0; }
-    [[nodiscard]] float percentRightAnswer() const override { return 0; }
-    [[nodiscard]] QAbstractButton* answerButton(int) const override { return nullptr; }
-    [[nodiscard]] QAbstractButton* nextBtn() const override { return nullptr; }
 };
 
 class Navigation : public ::testing::Test {

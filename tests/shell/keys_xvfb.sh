@@ -24,13 +24,8 @@ enter_program_world
 # answers right: choices whose four answers are the same text, two typed words, a sentence of two equal
 # words.
 make_known_bundle() {
-  local root=$work/known
-  mkdir -p "$root/bin" "$root/share/wordmere/Resources"
-  cp "$bin" "$root/bin/wordmere"
-  cp "$(dirname "$bin")/../share/wordmere/Info.plist" "$root/share/wordmere/"
-  local resources
-  resources=$(readlink -f "$(dirname "$bin")/../share/wordmere/Resources")
-  for f in "$resources"/*; do ln -s "$f" "$root/share/wordmere/Resources/"; done
+  local root=$work/known resources
+  copy_program "$root"
   known() {  # field 0
     printf '%s§Pick any answer.§yes§yes§yes§yes§Every answer is right.\n' "$1"
     printf '%s§It ___ a cat. Type the missing word.§q_cat§is\n' "$1"

@@ -47,3 +47,16 @@ enter_program_world() {
   export settings=$work/config/Wordmere/Wordmere.plist events=$work/data/Wordmere/reporter/events.log
   mkdir -p "$(dirname "$settings")"
 }
+
+# copy_program ROOT: a copy of the program `bin` under ROOT whose bundle's resources are links to the
+# program's own, for a script to replace some of them with files of its own; sets `resources` to the
+# program's resources folder.
+copy_program() {
+  local root=$1
+  mkdir -p "$root/bin" "$root/share/wordmere/Resources"
+  cp "$bin" "$root/bin/wordmere"
+  cp "$(dirname "$bin")/../share/wordmere/Info.plist" "$root/share/wordmere/"
+  resources=$(readlink -f "$(dirname "$bin")/../share/wordmere/Resources")
+  local f
+  for f in "$resources"/*; do ln -s "$f" "$root/share/wordmere/Resources/"; done
+}

@@ -16,6 +16,8 @@
 #           as a placement test again: its toolbar (SKIP) and Ctrl+1.
 # The rest checks allow 2 ticks where a quiet machine shows 0 or 1: the analytics session's 5-second
 # refresh and the banner's rotation (a beacon every 30 s) may each cost a tick on a loaded machine.
+# WORDMERE_REST_TICKS (2 unless set) is the most ticks allowed: the sanitizer build, where the periodic
+# work costs several times more, allows more.
 # WORDMERE_REST_SETTLE (seconds, 4 unless set) is the wait between a screen showing and its measure: the
 # question-dot row's watch rests after 3 quiet seconds.
 # Each step waits for the screen the next one needs (tests/support/xvfb-wait.sh).
@@ -35,13 +37,8 @@ enter_program_world
 # A copy of the program whose bundle has a class 1 of Easy the script answers right (every choice of a
 # question is the same text, the typed answer and the sentence are known) and a class 2 of three questions.
 make_known_bundle() {
-  local root=$work/known
-  mkdir -p "$root/bin" "$root/share/wordmere/Resources"
-  cp "$bin" "$root/bin/wordmere"
-  cp "$(dirname "$bin")/../share/wordmere/Info.plist" "$root/share/wordmere/"
-  local resources
-  resources=$(readlink -f "$(dirname "$bin")/../share/wordmere/Resources")
-  for f in "$resources"/*; do ln -s "$f" "$root/share/wordmere/Resources/"; done
+  local root=$work/known resources
+  copy_program "$root"
   rm "$root/share/wordmere/Resources/Easy.txt"
   {
     printf 'class1§Pick any answer.§yes§yes§yes§yes§Every answer is right.\n'
@@ -65,7 +62,7 @@ known_bin=$(make_known_bundle)
 case "$mode" in
 screens | house) write_promo_settings "$settings" ;;
 esac
-export settle=${WORDMERE_REST_SETTLE:-4}
+export settle=${WORDMERE_REST_SETTLE:-4} rest_ticks=${WORDMERE_REST_TICKS:-2}
 
 cat >"$work/inner.sh" <<'INNER'
 #!/usr/bin/env bash
@@ -93,14 +90,15 @@ shot() {  # name
 }
 hotkeys() { grep -c "Сlicked hotkey" "$events" 2>/dev/null || echo 0; }
 # rest NAME: after `settle` seconds (the screen's own animations, the progress bar's fill the longest at
-# about a second, have ended by then), the program's CPU ticks (user and system) over 10 s: at most 2.
+# about a second, have ended by then), the program's CPU ticks (user and system) over 10 s: at most
+# `rest_ticks`.
 rest() {
   shot "$1"
   sleep "$settle"
   local before after
   before=$(awk '{print $14 + $15}' "/proc/$pid/stat"); sleep 10
   after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  [ $((after - before)) -le 2 ] || fail "$1 used $((after - before)) CPU ticks in 10 s at rest"
+  [ $((after - before)) -le "$rest_ticks" ] || fail "$1 used $((after - before)) CPU ticks in 10 s at rest"
   echo "ok: $1 at rest: $((after - before)) CPU ticks in 10 s"
 }
 # A signature of the content (rows 75 to 595 of five columns), the banner left out.
@@ -342,13 +340,16 @@ house)
   launch "$known_bin"
   wait_for on_welcome || fail "no welcome screen"
   # The catalogue's answer (no banner) comes within a second; the house banner, shown at start, plays
-  # three times 3 s and then rests: 10 s after the window showed it has played.
-  sleep 10
-  grep -q '^POST /mac/5' "$promo_requests" || fail "the catalogue was not asked"
+  # three times 3 s and then rests: about 10 s after the window showed it has played.
+  wait_for grep -q '^POST /mac/5' "$promo_requests" || fail "the catalogue was not asked"
   # The banner's middle row (the banner takes the window's bottom 100 rows): a picture of many colours,
   # the same before and after the 10 s at rest.
   height=$(xdotool getwindowgeometry "$wid" | awk -F'[ x]+' '/Geometry/ {print $4}')
   banner_row() { "$pixels" "$wid" --row $((height - 50)); }
+  # At rest once its row holds still for a second and a half (its frames change every eighth of a second).
+  banner_still() { local row; row=$(banner_row | md5sum); sleep 1.5; [ "$(banner_row | md5sum)" = "$row" ]; }
+  sleep 8  # most of the three loops (9 s)
+  wait_for -t 30 banner_still || fail "the house banner does not come to rest"
   colours=$(banner_row | awk '$1 >= 200 && $1 < 800 {print $2, $3, $4}' | sort -u | wc -l)
   [ "$colours" -gt 10 ] || fail "no house banner at the bottom ($colours colours in its row)"
   before=$(banner_row | md5sum)
