@@ -2,6 +2,8 @@
 
 #include "audio/WaveHeader.h"
 
+#include <platform/FirstFrame.h>
+
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
@@ -10,7 +12,6 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QSoundEffect>
-#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
@@ -121,7 +122,7 @@ class QtMediaFilePlayer;
 // Holds back the making of media players (the first one loads and starts the whole media framework, a
 // matter of tens of milliseconds, and of half a second on a first run) until the first window has been
 // painted, or a second has gone by without one.
-class FirstFrameGate : public QObject {
+class FirstFrameGate {
 public:
     static FirstFrameGate& shared()
     {
@@ -131,12 +132,11 @@ public:
 
     void close()
     {
-        auto* app = QCoreApplication::instance();
-        if (closed_ || opened_ || !app)
+        if (closed_ || opened_ || !QCoreApplication::instance())
             return;
         closed_ = true;
-        app->installEventFilter(this);
-        QTimer::singleShot(kLongestWaitMs, this, [this] { open(); });
+        platform::FirstFrame::hold();
+        platform::FirstFrame::after([this] { open(); });
     }
 
     // True when `player` has to wait; it is then made once the gate opens.
@@ -150,25 +150,11 @@ public:
 
     void forget(QtMediaFilePlayer* player) { waiting_.removeAll(player); }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && closed_ && !opening_) {
-            opening_ = true;
-            // Once the frame being painted has reached the screen.
-            QTimer::singleShot(0, this, [this] { open(); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
 private:
-    static constexpr int kLongestWaitMs = 1000;
-
     void open();
 
     QList<QtMediaFilePlayer*> waiting_;
     bool closed_ = false;
-    bool opening_ = false;
     bool opened_ = false;
 };
 
@@ -290,8 +276,6 @@ void FirstFrameGate::open()
         return;
     opened_ = true;
     closed_ = false;
-    if (auto* app = QCoreApplication::instance())
-        app->removeEventFilter(this);
     const QList<QtMediaFilePlayer*> players = std::exchange(waiting_, {});
     for (QtMediaFilePlayer* player : players)
         player->makePlayer();
