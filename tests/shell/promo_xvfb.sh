@@ -53,7 +53,7 @@ splash_or_dark() { splash_shown || pixel_near 20 $((top + 60)) "0 0 0" 30; }
 
 "$bin" >>"$work/out.txt" 2>&1 &
 pid=$!
-wait_for named_count '^Wordmere$' 1 || fail "no visible window titled Wordmere"
+wait_for named_count '^Wordmere$' 1 || fail "no visible window titled Wordmere$(why_no_window "$pid")"
 launched=$(date +%s)  # the library counts from before the window shows
 wid=$(named '^Wordmere$')
 wait_for focused "$wid" || fail "the window does not hold the keyboard focus"

@@ -77,7 +77,7 @@ fail() {
 launch() {  # binary
   "$1" >>"$work/out.txt" 2>&1 &
   pid=$!
-  wait_for named_count '^Wordmere$' 1 || fail "no visible window titled Wordmere"
+  wait_for named_count '^Wordmere$' 1 || fail "no visible window titled Wordmere$(why_no_window "$pid")"
   wid=$(named '^Wordmere$')
   wait_for focused "$wid" || fail "the window does not hold the keyboard focus"
 }

@@ -39,7 +39,7 @@ settings=$work/a/config/Wordmere/Wordmere.plist
 keys_stored() { grep -aq levels "$settings" && grep -aq showWelcomeScrene "$settings"; }
 
 use a; start a; pid=$!
-wait_visible 1 || fail "no visible window titled Wordmere"
+wait_visible 1 || fail "no visible window titled Wordmere$(why_no_window "$pid")"
 wid=$(visible)
 geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')
 wait_for focused "$wid" || fail "the window does not hold the keyboard focus"

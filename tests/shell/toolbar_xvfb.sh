@@ -37,7 +37,7 @@ events_lines() { cat "$work"/data/Wordmere/reporter/events.log 2>/dev/null | wc 
 
 "$bin" >>"$work/out.txt" 2>&1 &
 pid=$!
-wait_named '^Wordmere$' 1 || fail "no visible window titled Wordmere"
+wait_named '^Wordmere$' 1 || fail "no visible window titled Wordmere$(why_no_window "$pid")"
 wid=$(named '^Wordmere$')
 focus_on "$wid" || fail "the window does not hold the keyboard focus"
 

@@ -23,6 +23,16 @@ focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 # The program's window `wid` asks to be minimised (with no window manager to iconify it, it stays mapped).
 iconic() { xprop -id "$wid" WM_HINTS 2>/dev/null | grep -q 'Initial state is Iconic State'; }
 alive() { kill -0 "$1" 2>/dev/null; }
+# why_no_window PID: for a start that shows no window, the windows on the server and what the program's
+# threads are doing (their stacks where gdb is installed).
+why_no_window() {
+  echo
+  echo "== windows: $(xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do
+    printf '[%s] ' "$(xdotool getwindowname "$w")"; done)"
+  alive "$1" || { echo "== the program has ended"; return; }
+  echo "== threads: $(for t in /proc/"$1"/task/*; do printf '%s:%s ' "$(cat "$t/comm")" "$(cat "$t/wchan")"; done)"
+  command -v gdb >/dev/null && gdb -p "$1" -batch -ex 'thread apply all bt 12' 2>/dev/null | grep '^#\|^Thread'
+}
 # line_count FILE COUNT: FILE holds COUNT lines (a missing file none).
 line_count() { [ "$(cat "$1" 2>/dev/null | wc -l)" -eq "$2" ]; }
 
