@@ -78,19 +78,32 @@ void MainViewController::prepare(const StoryboardSegue& segue, QObject*)
     auto* tabs = qobject_cast<TabViewController*>(segue.destinationController);
     QXData::shared().tabViewController = tabs;
     publishedTabs_ = tabs;
-    // The screens follow on the next turn, when the tab controller holds them.
+    // The screens follow on the next turn, when the tab controller holds them; a screen that the tab
+    // controller makes later is published as it is made.
     QPointer<MainViewController> self(this);
+    if (tabs) {
+        connect(tabs, &TabViewController::childViewControllerMade, this, [this] {
+            if (screensPublished_)
+                publishScreens();
+        });
+    }
     platform::MainQueue::async([self] {
         if (!self)
             return;
-        auto& data = QXData::shared();
-        data.classMenuViewController = self->publishedClassMenu_ =
-            screenAt<ClassMenuScreen>(data.tabViewController, ContentTab::classMenu);
-        data.levelsTestViewController = self->publishedTestScreen_ =
-            screenAt<TestScreen>(data.tabViewController, ContentTab::test);
-        data.menuViewController = self->publishedModeMenu_ =
-            screenAt<ModeMenuScreen>(data.tabViewController, ContentTab::modeMenu);
+        self->screensPublished_ = true;
+        self->publishScreens();
     });
+}
+
+void MainViewController::publishScreens()
+{
+    auto& data = QXData::shared();
+    if (auto* classMenu = screenAt<ClassMenuScreen>(data.tabViewController, ContentTab::classMenu))
+        data.classMenuViewController = publishedClassMenu_ = classMenu;
+    if (auto* testScreen = screenAt<TestScreen>(data.tabViewController, ContentTab::test))
+        data.levelsTestViewController = publishedTestScreen_ = testScreen;
+    if (auto* modeMenu = screenAt<ModeMenuScreen>(data.tabViewController, ContentTab::modeMenu))
+        data.menuViewController = publishedModeMenu_ = modeMenu;
 }
 
 void MainViewController::updateConstraint(const platform::Notification& notification)

@@ -50,7 +50,11 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // Stores the tab controller's screens that exist in QXData.
+    void publishScreens();
+
     QVBoxLayout* layout_;
+    bool screensPublished_ = false;
     // What this controller stored in QXData, cleared there when it goes.
     TabViewController* publishedTabs_ = nullptr;
     ClassMenuScreen* publishedClassMenu_ = nullptr;

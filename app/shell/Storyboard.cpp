@@ -14,12 +14,15 @@
 #include "shell/WindowController.h"
 #include "testscreen/LevelsTestViewController.h"
 
+#include <platform/FirstFrame.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 namespace wm {
 
@@ -142,12 +145,18 @@ ViewController* Storyboard::makeContent()
     auto* content = new MainViewController;
     auto* tabs = new TabViewController;
     tabs->setObjectName(QStringLiteral("TabViewController"));
-    tabs->addChildViewController(makeClassMenu());
-    tabs->addChildViewController(makeTestScreen());
+    // The first frame shows the mode menu: the class menu and the test screen are made once it has been
+    // painted, or as soon as one of them is asked for.
+    tabs->addChildViewController([this] { return makeClassMenu(); });
+    tabs->addChildViewController([this] { return makeTestScreen(); });
     tabs->addChildViewController(makeModeMenu());
     navigation::showTab(tabs, ContentTab::modeMenu);
     content->prepare(StoryboardSegue{QStringLiteral("TabViewController"), tabs}, nullptr);
     content->embed(tabs);
+    platform::FirstFrame::after([tabs = QPointer<TabViewController>(tabs)] {
+        if (tabs)
+            tabs->makePendingChildViewControllers();
+    });
     return content;
 }
 

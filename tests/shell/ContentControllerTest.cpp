@@ -1,16 +1,19 @@
 #include "ShellTestSupport.h"
 
+#include "kit/Navigation.h"
 #include "kit/TabViewController.h"
 #include "shell/LayoutConstraint.h"
 #include "shell/MainViewController.h"
 #include "state/QXData.h"
 
+#include <platform/FirstFrame.h>
 #include <platform/NotificationCenter.h>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QLayout>
+#include <QTest>
 
 #include <memory>
 
@@ -73,6 +76,44 @@ TEST(ContentControllerSegue, TabControllerAtOnceScreensAfterOneTurn)
     EXPECT_NE(data.classMenuViewController, nullptr);
     EXPECT_NE(data.levelsTestViewController, nullptr);
     EXPECT_NE(data.menuViewController, nullptr);
+}
+
+TEST(ContentControllerSegue, HeldForTheFirstFrameTheHiddenScreensAreMadeLaterAndPublishedAsTheyAreMade)
+{
+    platform::FirstFrame::hold();
+    RecordingStoryboard storyboard;
+    std::unique_ptr<ViewController> content(storyboard.instantiateController("ContentVCMF"));
+    auto& data = QXData::shared();
+    TabViewController* tabs = data.tabViewController;
+    ASSERT_NE(tabs, nullptr);
+    const auto before = tabs->childViewControllers();
+    ASSERT_EQ(before.size(), 3);
+    EXPECT_EQ(before[0], nullptr) << "the class menu waits for the first frame";
+    EXPECT_EQ(before[1], nullptr) << "the test screen waits for the first frame";
+    EXPECT_NE(before[2], nullptr) << "the mode menu is on show";
+
+    runNextTurn();
+    EXPECT_EQ(data.menuViewController, dynamic_cast<ModeMenuScreen*>(before[2]));
+    EXPECT_EQ(data.classMenuViewController, nullptr);
+    EXPECT_EQ(data.levelsTestViewController, nullptr);
+
+    // Asked for before the first frame, the class menu is made, published and told its mode at once.
+    eventLog().clear();
+    navigation::showClassMenu(QStringLiteral("Medium"));
+    EXPECT_EQ(tabs->selectedTabViewItemIndex(), int(ContentTab::classMenu));
+    ASSERT_NE(tabs->childViewControllers()[0], nullptr);
+    EXPECT_EQ(data.classMenuViewController, dynamic_cast<ClassMenuScreen*>(tabs->childViewControllers()[0]));
+    EXPECT_EQ(eventLog(), QStringList({"setMenuLevel Medium"}));
+    EXPECT_EQ(data.levelsTestViewController, nullptr);
+
+    // The first frame of any window makes the rest.
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !platform::FirstFrame::isHeld(); }, 2000));
+    ASSERT_NE(tabs->childViewControllers()[1], nullptr);
+    EXPECT_EQ(data.levelsTestViewController, dynamic_cast<TestScreen*>(tabs->childViewControllers()[1]));
+    EXPECT_EQ(tabs->selectedTabViewItemIndex(), int(ContentTab::classMenu));
 }
 
 TEST(ContentControllerSegue, AnotherIdentifierChangesNothing)
