@@ -14,7 +14,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
-#include <QPushButton>
 #include <QThread>
 
 #include <algorithm>
@@ -34,6 +33,15 @@ QImage resourceImage(const QString& name)
     ensureResources();
     return QImage(QStringLiteral(":/brevalo/buttons/%1.png").arg(name));
 }
+
+// A button that draws nothing: the whole splash surface as one click target.
+class ClickSurface : public QAbstractButton {
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
 
 void setTextColorOf(QLabel* label, const QColor& color)
 {
@@ -64,11 +72,9 @@ SplashScreenController::SplashScreenController(QWidget* window, bool isUnityWind
     lablesView_ = new SplashScreenLabelsView(view_, timers);
 
     // The whole surface is the click target; the controls above it take their own clicks.
-    auto* surface = new QPushButton(view_);
+    auto* surface = new ClickSurface(view_);
     surface->setObjectName(QStringLiteral("urlButton"));
-    surface->setFlat(true);
     surface->setFocusPolicy(Qt::NoFocus);
-    surface->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     surface->setCursor(Qt::PointingHandCursor);
     urlButton_ = surface;
 
