@@ -55,6 +55,8 @@ int main(int argc, char* argv[])
         handleCommandLine(argc, argv);
 
     QtAudioBackend::selectMediaBackend();
+    // The menus live in the window: no desktop-wide menu bar is looked for (a D-Bus call before the first frame).
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wordmere"));
     QApplication::setApplicationDisplayName(QStringLiteral("Wordmere"));
