@@ -59,19 +59,18 @@ QString serverFolder(const QString& realSettingsPath)
     return isPrivateFolder(own) ? QFile::decodeName(own) : QString();
 }
 
-// True when the program at the other end of `socket` runs as this user.
-bool peerIsThisUser(const QLocalSocket& socket)
+// True when the program at the other end of `socket` runs as `user`.
+bool peerIsUser(const QLocalSocket& socket, uid_t user)
 {
     struct ucred peer {};
     socklen_t size = sizeof peer;
-    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-           peer.uid == ::geteuid();
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == user;
 }
 
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& settingsFilePath, QObject* parent)
-    : QObject(parent), settingsPath_(settingsFilePath)
+    : QObject(parent), settingsPath_(settingsFilePath), user_(::geteuid())
 {
 }
 
@@ -173,7 +172,7 @@ bool SingleInstance::handOver(int patienceMs) const
         socket.connectToServer(path);
         if (socket.waitForConnected(kConnectMs)) {
             // Only a program of this user is asked; another user's could have taken the name.
-            if (!peerIsThisUser(socket))
+            if (!peerIsUser(socket, user_))
                 return false;
             socket.write(kReopen);
             socket.waitForBytesWritten(kConnectMs);

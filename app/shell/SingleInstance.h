@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <sys/types.h>
+
 class QLocalServer;
 class QLocalSocket;
 
@@ -34,6 +36,9 @@ public:
     // the file and cannot be reached.
     [[nodiscard]] bool claim();
 
+    // The user whose program may be asked for its window: this process's user unless set otherwise.
+    void setTrustedUser(uid_t user) { user_ = user; }
+
 signals:
     // Another start asked for the window.
     void reopenRequested();
@@ -47,6 +52,7 @@ private:
     void readRequest(QLocalSocket* socket);
 
     QString settingsPath_;
+    uid_t user_;
     int lockFd_ = -1;
     QLocalServer* server_ = nullptr;
 };

@@ -232,8 +232,8 @@ TEST(SingleInstance, NoSharedFolderForTheSocket)
     QFile::remove(linked);
 }
 
-// Another user's program on the socket's name: it holds the lock, binds the name, and listens as that
-// user. It prints "ready", then what reached it within a few seconds.
+// A program on the socket's name: it holds the lock, binds the name and listens. It prints "ready", then
+// what reached it within a few seconds.
 TESTENV_CHILD(foreign_listener)
 {
     const QByteArray lock = QFile::encodeName(args.value(0));
@@ -246,8 +246,7 @@ TESTENV_CHILD(foreign_listener)
     address.sun_family = AF_UNIX;
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.constData());
     ::unlink(path.constData());
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::setresuid(65534, 65534, 65534) != 0 || ::listen(fd, 4) != 0)
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0)
         return 3;
     std::printf("ready\n");
     std::fflush(stdout);
@@ -270,8 +269,8 @@ TESTENV_CHILD(foreign_listener)
 
 TEST(SingleInstance, NothingIsHandedToAProgramOfAnotherUser)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to listen as another user";
+    // The listener runs as this test's user; the copy under test trusts another one only, so the
+    // listener is, to it, a program of another user.
     QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
@@ -280,6 +279,7 @@ TEST(SingleInstance, NothingIsHandedToAProgramOfAnotherUser)
     ASSERT_TRUE(child.waitForReadyRead(10000));
     ASSERT_EQ(child.readLine(), "ready\n");
     SingleInstance second(settingsFile());
+    second.setTrustedUser(::geteuid() + 1);
     EXPECT_FALSE(second.claim());
     ASSERT_TRUE(child.waitForFinished(10000));
     EXPECT_EQ(child.readAllStandardOutput().trimmed(), "received []");
