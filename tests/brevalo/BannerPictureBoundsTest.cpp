@@ -32,6 +32,15 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
+// The program's window as a banner joins it: 800 × 600, shown, with an empty content.
+void showHost(QMainWindow& window)
+{
+    window.setCentralWidget(new QWidget);
+    window.resize(800, 600);
+    window.show();
+    QCoreApplication::processEvents();
+}
+
 }  // namespace
 
 // A banner 100 high in a window 800 wide: a picture may declare at most four times what is drawn of it
@@ -91,10 +100,7 @@ TEST(BannerPictureBounds, ARefusedCatalogueBannerCountsAsAFailedDownload)
     services.makeDownloader = [client] { return client; };
 
     QMainWindow window;
-    window.setCentralWidget(new QWidget);
-    window.resize(800, 600);
-    window.show();
-    QCoreApplication::processEvents();
+    showHost(window);
     auto banner = brevalo::BannerController::addBannerToWindow(&window);
     banner->setRandomSource([] { return quint32(1); });
     banner->setHeight(100.0);
@@ -158,10 +164,7 @@ TEST(BannerPictureBounds, HousePicturesShowAtAnyHeight)
     std::shared_ptr<brevalo::AdsDownloader> client = world.makeClient();
     services.makeDownloader = [client] { return client; };
     QMainWindow window;
-    window.setCentralWidget(new QWidget);
-    window.resize(800, 600);
-    window.show();
-    QCoreApplication::processEvents();
+    showHost(window);
     auto banner = brevalo::BannerController::addBannerToWindow(&window);
     banner->setHeight(20.0);
     ASSERT_TRUE(adstest::spinUntil([&] { return !banner->selectBanner().isEmpty(); }));

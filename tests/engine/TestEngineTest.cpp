@@ -41,6 +41,15 @@ protected:
         folder.writeLines(mode + ".txt", lines);
     }
 
+    // A placement test of 50 choice questions "P1" ... "P50" in one block, each right choice `right`.
+    void writePlacementTest(const QString& right = QStringLiteral("right"))
+    {
+        QStringList lines;
+        for (int p = 1; p <= 50; ++p)
+            lines.append(choiceLine("block", QStringLiteral("P%1").arg(p), right));
+        folder.writeLines("FirstTest.txt", lines);
+    }
+
     // Starts the test and shows its first question, as the screen does.
     void start(const QString& name, qint64 numberClass)
     {
@@ -189,10 +198,7 @@ TEST_F(EngineTest, StartRecordsTheTestInTheNavigationState)
 
 TEST_F(EngineTest, PlacementTestLeavesTheStateAndDrawsFifteen)
 {
-    QStringList lines;
-    for (int p = 1; p <= 50; ++p)
-        lines.append(choiceLine("block", QStringLiteral("P%1").arg(p)));
-    folder.writeLines("FirstTest.txt", lines);
+    writePlacementTest();
     QXData::shared().setStateApp(StateApp::firstTest);
     start("FirstTest", 0);
     EXPECT_EQ(QXData::shared().stateApp(), StateApp::firstTest);
@@ -203,10 +209,7 @@ TEST_F(EngineTest, PlacementTestLeavesTheStateAndDrawsFifteen)
 
 TEST_F(EngineTest, RestartFromTheResultsRunsInTheTestsOwnState)
 {
-    QStringList lines;
-    for (int p = 1; p <= 50; ++p)
-        lines.append(choiceLine("block", QStringLiteral("P%1").arg(p)));
-    folder.writeLines("FirstTest.txt", lines);
+    writePlacementTest();
     writeClass("Hard", 2, 3);
     struct Row {
         const char* name;
@@ -310,10 +313,7 @@ TEST_F(EngineTest, DueResultsAreSettledOnce)
 // placement state.
 TEST_F(EngineTest, APlacementRestartRunsInThePlacementState)
 {
-    QStringList lines;
-    for (int p = 1; p <= 50; ++p)
-        lines.append(choiceLine("block", QStringLiteral("P%1").arg(p)));
-    folder.writeLines("FirstTest.txt", lines);
+    writePlacementTest();
     writeClass("Hard", 2, 3);
     for (const auto& [name, numberClass, expected] :
          {std::tuple{"FirstTest", 0, StateApp::firstTest}, std::tuple{"Hard", 2, StateApp::test}}) {
@@ -327,10 +327,7 @@ TEST_F(EngineTest, APlacementRestartRunsInThePlacementState)
 
 TEST_F(EngineTest, RestartOfThePlacementTestMessage)
 {
-    QStringList lines;
-    for (int p = 1; p <= 50; ++p)
-        lines.append(choiceLine("block", QStringLiteral("P%1").arg(p)));
-    folder.writeLines("FirstTest.txt", lines);
+    writePlacementTest();
     start("FirstTest", 0);
     engine.restartTest();
     EXPECT_EQ(reporter.messages, (QStringList{"Restert test Level FirstTest"}));
@@ -405,10 +402,7 @@ TEST_F(EngineTest, FinishOfAClassTest)
 
 TEST_F(EngineTest, FinishOfThePlacementTestRecommends)
 {
-    QStringList lines;
-    for (int p = 1; p <= 50; ++p)
-        lines.append(choiceLine("block", QStringLiteral("P%1").arg(p), "r"));
-    folder.writeLines("FirstTest.txt", lines);
+    writePlacementTest(QStringLiteral("r"));
     DataCollection::instance().arrayAppend();
     const auto before = DataCollection::instance().levels;
     start("FirstTest", 0);

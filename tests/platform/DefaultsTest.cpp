@@ -14,13 +14,10 @@
 
 #include <cmath>
 #include <csignal>
-#include <cstdio>
 #include <limits>
 
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using platform::Defaults;
@@ -291,16 +288,10 @@ TEST(Defaults, WhatIsNotARegularFileIsLeftAloneAndNeverWritten)
         case Kind::Fifo:
             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
             break;
-        case Kind::Socket: {
-            socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            const QByteArray name = QFile::encodeName(path);
-            ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
-            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", name.constData());
-            ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        case Kind::Socket:
+            socketFd = testenv::bindSocketAt(path);
+            ASSERT_GE(socketFd, 0);
             break;
-        }
         case Kind::Device:
             ASSERT_TRUE(QFile::link("/dev/zero", path));
             break;

@@ -56,12 +56,8 @@ fail() {
   [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
   exit 1
 }
-launch() {
-  "$known_bin" >>"$work/out.txt" 2>&1 &
-  pid=$!
-  wait_for named_count '^Wordmere$' 1 || fail "no visible window titled Wordmere$(why_no_window "$pid")"
-  wid=$(named '^Wordmere$')
-  wait_for focused "$wid" || fail "the window does not hold the keyboard focus"
+launch_known() {
+  launch "$known_bin"
   # The pointer far from the window: no control shows it hovering.
   xdotool mousemove 1270 790
 }
@@ -157,7 +153,7 @@ answer_all_by_keys() {
 kinds= try_ctrl1= tried=
 case "$mode" in
 road)
-  launch; wait_for on_welcome || fail "no welcome screen"
+  launch_known; wait_for on_welcome || fail "no welcome screen"
   key space  # Begin Test holds the focus
   wait_for question_open || fail "Space on the welcome scene did not begin the placement test"
   answer_all_by_keys
@@ -183,7 +179,7 @@ road)
   echo "ok: Ctrl+1 on a typed and on a sentence question changed nothing and wrote no usage line"
   ;;
 tab)
-  launch; wait_for on_welcome || fail "no welcome screen"
+  launch_known; wait_for on_welcome || fail "no welcome screen"
   key Tab space  # to Skip, and press it
   wait_for on_modes || fail "Tab and Space on the welcome scene did not open the mode menu"
   key space; wait_for on_easy_classes || fail "Space on the mode menu did not open Easy's class menu"
@@ -204,7 +200,7 @@ tab)
   ;;
 sheets)
   python3 "$here/progress_settings.py" write "$settings" Easy:1=100 Easy:2=80
-  launch; wait_for on_modes || fail "no mode menu"
+  launch_known; wait_for on_modes || fail "no mode menu"
   key space; wait_for on_easy_classes || fail "Space on the mode menu did not open Easy's class menu"
   wait_for still || fail "the class menu does not come to rest"
   classes=$(picture)

@@ -51,12 +51,8 @@ splash_shown() { pixel_near 20 $((top + 60)) "50 49 56" 3; }
 # The splash or the dark of its closing.
 splash_or_dark() { splash_shown || pixel_near 20 $((top + 60)) "0 0 0" 30; }
 
-"$bin" >>"$work/out.txt" 2>&1 &
-pid=$!
-wait_for named_count '^Wordmere$' 1 || fail "no visible window titled Wordmere$(why_no_window "$pid")"
+launch "$bin"
 launched=$(date +%s)  # the library counts from before the window shows
-wid=$(named '^Wordmere$')
-wait_for focused "$wid" || fail "the window does not hold the keyboard focus"
 wait_for find_top || fail "no row of the strip's top colour"
 height=$(xdotool getwindowgeometry "$wid" | awk -F'[ x]+' '/Geometry/ {print $4}')
 

@@ -74,13 +74,6 @@ fail() {
   [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
   exit 1
 }
-launch() {  # binary
-  "$1" >>"$work/out.txt" 2>&1 &
-  pid=$!
-  wait_for named_count '^Wordmere$' 1 || fail "no visible window titled Wordmere$(why_no_window "$pid")"
-  wid=$(named '^Wordmere$')
-  wait_for focused "$wid" || fail "the window does not hold the keyboard focus"
-}
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
 # go X Y SCREEN WHAT: a click, then the screen it opens (a predicate of xvfb-wait.sh).
 go() { click "$1" "$2"; wait_for "$3" || fail "$4"; }

@@ -22,9 +22,7 @@
 #include <cstdio>
 #include <limits>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace wm;
@@ -491,14 +489,10 @@ TEST(DataCollection, ASettingsPathThatCannotBeOpenedSurvivesAFinishedClass)
     const QString path = platform::Defaults::standard().filePath();
     QDir(QFileInfo(path).absolutePath()).removeRecursively();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", name.constData());
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int fd = testenv::bindSocketAt(path);
+    ASSERT_GE(fd, 0);
     ::close(fd);
+    const QByteArray name = QFile::encodeName(path);
 
     const auto result = testenv::runChild("progress_finisher");
     EXPECT_EQ(result.exitCode, 0);

@@ -1,10 +1,16 @@
 #include "TestEnv.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 
+#include <cstdio>
 #include <map>
 #include <string>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace testenv {
 
@@ -59,6 +65,22 @@ int runChildIfAsked(int argc, char** argv)
     for (int i = 3; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     return it->second(args);
+}
+
+int bindSocketAt(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return -1;
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", name.constData());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace testenv

@@ -24,6 +24,10 @@ struct ChildResult {
 };
 ChildResult runChild(const QString& name, const QStringList& args = {}, int timeoutMs = 30000);
 
+// A Unix socket bound at `path` (not listening), for a test that needs one where a file is expected;
+// its descriptor, or -1 when it cannot be made (a path too long for a socket, say).
+int bindSocketAt(const QString& path);
+
 // Runs the child's main if this process was started as a child; -1 otherwise.
 int runChildIfAsked(int argc, char** argv);
 

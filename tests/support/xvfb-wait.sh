@@ -20,6 +20,15 @@ named() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
 # named_count PATTERN COUNT: exactly COUNT such windows.
 named_count() { [ "$(named "$1" | wc -l)" -eq "$2" ]; }
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# launch BINARY: starts the program (its output added to $work/out.txt) and waits until its one window
+# shows and holds the keyboard focus; sets `pid` and `wid`. Fails through the script's own fail().
+launch() {
+  "$1" >>"$work/out.txt" 2>&1 &
+  pid=$!
+  wait_for named_count '^Wordmere$' 1 || fail "no visible window titled Wordmere$(why_no_window "$pid")"
+  wid=$(named '^Wordmere$')
+  wait_for focused "$wid" || fail "the window does not hold the keyboard focus"
+}
 # The program's window `wid` asks to be minimised (with no window manager to iconify it, it stays mapped).
 iconic() { xprop -id "$wid" WM_HINTS 2>/dev/null | grep -q 'Initial state is Iconic State'; }
 alive() { kill -0 "$1" 2>/dev/null; }
