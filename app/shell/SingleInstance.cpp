@@ -59,6 +59,23 @@ QString serverFolder(const QString& realSettingsPath)
     return isPrivateFolder(own) ? QFile::decodeName(own) : QString();
 }
 
+QString lockPathOf(const QString& realSettingsPath)
+{
+    return realSettingsPath + QStringLiteral(".lock");
+}
+
+QString serverPathOf(const QString& realSettingsPath)
+{
+    const QString folder = serverFolder(realSettingsPath);
+    if (folder.isEmpty())
+        return {};
+    QByteArray key = QByteArray::number(::getuid());
+    key += '\n';
+    key += realSettingsPath.toUtf8();
+    const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32);
+    return folder + QStringLiteral("/wordmere-") + QString::fromLatin1(digest);
+}
+
 // True when the program at the other end of `socket` runs as `user`.
 bool peerIsUser(const QLocalSocket& socket, uid_t user)
 {
@@ -70,7 +87,7 @@ bool peerIsUser(const QLocalSocket& socket, uid_t user)
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& settingsFilePath, QObject* parent)
-    : QObject(parent), settingsPath_(settingsFilePath), user_(::geteuid())
+    : QObject(parent), realPath_(realSettingsPath(settingsFilePath)), user_(::geteuid())
 {
 }
 
@@ -100,25 +117,17 @@ QString SingleInstance::realSettingsPath(const QString& settingsFilePath)
 
 QString SingleInstance::lockPath(const QString& settingsFilePath)
 {
-    return realSettingsPath(settingsFilePath) + QStringLiteral(".lock");
+    return lockPathOf(realSettingsPath(settingsFilePath));
 }
 
 QString SingleInstance::serverPath(const QString& settingsFilePath)
 {
-    const QString real = realSettingsPath(settingsFilePath);
-    const QString folder = serverFolder(real);
-    if (folder.isEmpty())
-        return {};
-    QByteArray key = QByteArray::number(::getuid());
-    key += '\n';
-    key += real.toUtf8();
-    const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32);
-    return folder + QStringLiteral("/wordmere-") + QString::fromLatin1(digest);
+    return serverPathOf(realSettingsPath(settingsFilePath));
 }
 
 bool SingleInstance::claim()
 {
-    QDir().mkpath(QFileInfo(realSettingsPath(settingsPath_)).absolutePath());
+    QDir().mkpath(QFileInfo(realPath_).absolutePath());
     const Lock lock = takeLock();
     if (lock == Lock::taken) {
         listen();
@@ -135,7 +144,7 @@ bool SingleInstance::claim()
     qWarning().noquote() << QStringLiteral(
                                 "Wordmere: another copy of the program is using the settings file %1 and does not "
                                 "answer; this copy ends without writing it")
-                                .arg(realSettingsPath(settingsPath_));
+                                .arg(realPath_);
     return false;
 }
 
@@ -143,7 +152,7 @@ bool SingleInstance::claim()
 // its holder ends, so one left by a killed program is simply taken.
 SingleInstance::Lock SingleInstance::takeLock()
 {
-    const QByteArray path = QFile::encodeName(lockPath(settingsPath_));
+    const QByteArray path = QFile::encodeName(lockPathOf(realPath_));
     int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
         fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a lock that is there will do
@@ -163,7 +172,7 @@ SingleInstance::Lock SingleInstance::takeLock()
 
 bool SingleInstance::handOver(int patienceMs) const
 {
-    const QString path = serverPath(settingsPath_);
+    const QString path = serverPathOf(realPath_);
     if (path.isEmpty())
         return false;
     const QDeadlineTimer deadline(patienceMs);
@@ -187,7 +196,7 @@ bool SingleInstance::handOver(int patienceMs) const
 
 void SingleInstance::listen()
 {
-    const QString path = serverPath(settingsPath_);
+    const QString path = serverPathOf(realPath_);
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::accept);

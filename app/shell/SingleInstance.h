@@ -51,7 +51,7 @@ private:
     void accept();
     void readRequest(QLocalSocket* socket);
 
-    QString settingsPath_;
+    QString realPath_;  // the settings file's, resolved once
     uid_t user_;
     int lockFd_ = -1;
     QLocalServer* server_ = nullptr;
