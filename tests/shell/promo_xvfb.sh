@@ -50,6 +50,8 @@ find_top() {
 splash_shown() { pixel_near 20 $((top + 60)) "50 49 56" 3; }
 # The splash or the dark of its closing.
 splash_or_dark() { splash_shown || pixel_near 20 $((top + 60)) "0 0 0" 30; }
+# Class 1's light frame on the class menu, which the splash covers while it shows.
+class_tiles_shown() { pixel_near 35 $((top + 281)) "236 234 242" 12 && pixel_near 35 $((top + 381)) "236 234 242" 12; }
 
 launch "$bin"
 launched=$(date +%s)  # the library counts from before the window shows
@@ -99,12 +101,13 @@ splash)
   [ "$(lines)" -eq "$before" ] || fail "toolbar clicks and keys under the splash added $(($(lines) - before)) lines"
   xdotool mousemove --window "$wid" 990 "$((top + 80))"
   wait_for strip_is "$strip_before" || fail "a toolbar click under the splash changed the strip"
-  splash_or_dark || fail "the splash went away on the clicks and keys"
+  wait_for -t 2 splash_or_dark && ! class_tiles_shown || fail "the splash went away on the clicks and keys"
   echo "ok: under the splash clicks on the toolbar and Ctrl+S, Ctrl+B, Ctrl+R do nothing and add no line ($before)"
-  # The close button, in the splash's top right corner, once it is offered.
+  # The close button, in the splash's top right corner, once it is offered. The splash has gone once the
+  # class menu is seen again: "the splash is not seen" would also hold on a read of the window that failed.
   close_splash() {
     xdotool mousemove --window "$wid" 962 $((top + 52 + 38)) click 1
-    wait_for -t 1 eval '! splash_or_dark'
+    wait_for -t 1 class_tiles_shown
   }
   wait_for -t 30 close_splash || fail "the splash did not close on its close button"
   shot closed
