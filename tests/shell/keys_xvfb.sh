@@ -50,21 +50,11 @@ cat >"$work/inner.sh" <<'INNER'
 #!/usr/bin/env bash
 set -uo pipefail
 source "$here/../support/xvfb-wait.sh"
-fail() {
-  echo "FAIL: $*"
-  [ -n "${WORDMERE_SHOTS:-}" ] && [ -n "${wid:-}" ] && "$pixels" "$wid" --png "$WORDMERE_SHOTS/keys-$mode-failed.png"
-  [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
-  exit 1
-}
+shots=keys-$mode
 launch_known() {
   launch "$known_bin"
   # The pointer far from the window: no control shows it hovering.
   xdotool mousemove 1270 790
-}
-shot() {  # name [window]
-  [ -n "${WORDMERE_SHOTS:-}" ] || return 0
-  mkdir -p "$WORDMERE_SHOTS"
-  "$pixels" "${2:-$wid}" --png "$WORDMERE_SHOTS/keys-$mode-$1.png" || fail "no screenshot $1"
 }
 key() { xdotool key --window "$wid" "$@"; }
 # The window above the banner (menu bar, strip and screen); the typed field's inside, where the text

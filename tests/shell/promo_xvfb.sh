@@ -34,11 +34,7 @@ cat >"$work/inner.sh" <<'INNER'
 #!/usr/bin/env bash
 set -uo pipefail
 source "$here/../support/xvfb-wait.sh"
-fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null; exit 1; }
-shot() {
-  [ -n "${WORDMERE_SHOTS:-}" ] || return 0
-  mkdir -p "$WORDMERE_SHOTS"; "$pixels" "$wid" --png "$WORDMERE_SHOTS/promo-$1.png" || fail "no screenshot $1"
-}
+shots=promo
 lines() { cat "$events" 2>/dev/null | wc -l; }
 strip() { "$pixels" "$wid" --row "$((top + 26))" | md5sum; }
 strip_is() { [ "$(strip)" = "$1" ]; }

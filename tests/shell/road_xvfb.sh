@@ -68,19 +68,10 @@ cat >"$work/inner.sh" <<'INNER'
 #!/usr/bin/env bash
 set -uo pipefail
 source "$here/../support/xvfb-wait.sh"
-fail() {
-  echo "FAIL: $*"
-  [ -n "${WORDMERE_SHOTS:-}" ] && [ -n "${wid:-}" ] && "$pixels" "$wid" --png "$WORDMERE_SHOTS/$mode-failed.png"
-  [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
-  exit 1
-}
+shots=$mode
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
 # go X Y SCREEN WHAT: a click, then the screen it opens (a predicate of xvfb-wait.sh).
 go() { click "$1" "$2"; wait_for "$3" || fail "$4"; }
-shot() {  # name
-  [ -n "${WORDMERE_SHOTS:-}" ] || return 0
-  mkdir -p "$WORDMERE_SHOTS"; "$pixels" "$wid" --png "$WORDMERE_SHOTS/$mode-$1.png" || fail "no screenshot $1"
-}
 hotkeys() { grep -c "Сlicked hotkey" "$events" 2>/dev/null || echo 0; }
 # rest NAME: after `settle` seconds (the screen's own animations, the progress bar's fill the longest at
 # about a second, have ended by then), the program's CPU ticks (user and system) in the quieter of two

@@ -42,6 +42,20 @@ why_no_window() {
   echo "== threads: $(for t in /proc/"$1"/task/*; do printf '%s:%s ' "$(cat "$t/comm")" "$(cat "$t/wchan")"; done)"
   command -v gdb >/dev/null && gdb -p "$1" -batch -ex 'thread apply all bt 12' 2>/dev/null | grep '^#\|^Thread'
 }
+# shot NAME [WINDOW]: with WORDMERE_SHOTS set, the window (`wid` unless WINDOW) as
+# $WORDMERE_SHOTS/$shots-NAME.png; `shots` names the script's run.
+shot() {
+  [ -n "${WORDMERE_SHOTS:-}" ] || return 0
+  mkdir -p "$WORDMERE_SHOTS"
+  "$pixels" "${2:-$wid}" --png "$WORDMERE_SHOTS/${shots:-xvfb}-$1.png" || fail "no screenshot $1"
+}
+# fail MESSAGE: ends the script, the program (`pid`) killed, the window as it was kept as the shot "failed".
+fail() {
+  echo "FAIL: $*"
+  [ -n "${WORDMERE_SHOTS:-}" ] && [ -n "${wid:-}" ] && "$pixels" "$wid" --png "$WORDMERE_SHOTS/${shots:-xvfb}-failed.png"
+  [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null
+  exit 1
+}
 # line_count FILE COUNT: FILE holds COUNT lines (a missing file none).
 line_count() { [ "$(cat "$1" 2>/dev/null | wc -l)" -eq "$2" ]; }
 
