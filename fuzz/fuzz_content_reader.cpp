@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)line.explanation();
         if (line.isUsable()) {
             (void)AnswerJudge::judgeTyped(line.questionText(), line.rightAnswer());
+            (void)AnswerJudge::judgeSentence(line.questionText(), line.rightAnswer());
             (void)AnswerJudge::judgeChoice(line.questionText(), line.rightAnswer());
         }
     }

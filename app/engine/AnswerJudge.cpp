@@ -28,17 +28,38 @@ QString typedForm(const QString& text)
     return form;
 }
 
-Verdict judgeTyped(const QString& given, const QString& expected)
+QString sentenceForm(const QString& text)
+{
+    return typedForm(QString(text).remove(u','));
+}
+
+namespace {
+
+// Right when `given` equals the expected answer or, when that holds "||", one of its forms as a whole,
+// both put in the same shape.
+Verdict judgeForms(const QString& given, const QString& expected, QString (*shape)(const QString&))
 {
     if (given.simplified().isEmpty())
         return Verdict::notJudged;
-    const QString answer = typedForm(given);
+    const QString answer = shape(given);
     if (!expected.contains(QuestionLine::formSeparator))
-        return answer == typedForm(expected) ? Verdict::right : Verdict::wrong;
+        return answer == shape(expected) ? Verdict::right : Verdict::wrong;
     const QStringList forms = expected.split(QuestionLine::formSeparator, Qt::KeepEmptyParts);
-    const bool matches =
-        std::any_of(forms.cbegin(), forms.cend(), [&answer](const QString& form) { return typedForm(form) == answer; });
+    const bool matches = std::any_of(forms.cbegin(), forms.cend(),
+                                     [&answer, shape](const QString& form) { return shape(form) == answer; });
     return matches ? Verdict::right : Verdict::wrong;
+}
+
+}  // namespace
+
+Verdict judgeTyped(const QString& given, const QString& expected)
+{
+    return judgeForms(given, expected, typedForm);
+}
+
+Verdict judgeSentence(const QString& given, const QString& expected)
+{
+    return judgeForms(given, expected, sentenceForm);
 }
 
 }  // namespace AnswerJudge

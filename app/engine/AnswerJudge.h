@@ -19,10 +19,18 @@ namespace AnswerJudge {
 // whole, put in the same shape.
 [[nodiscard]] Verdict judgeTyped(const QString& given, const QString& expected);
 
+// A sentence built from word tiles: judged as a typed answer, but in the shape of sentenceForm() on both
+// sides, so that an accepted sentence may carry the commas that the tiles do not ("If I had time, I'd
+// help you." is built as "If I had time I'd help you").
+[[nodiscard]] Verdict judgeSentence(const QString& given, const QString& expected);
+
 // What typing slips a typed answer is forgiven: folded as foldForComparison(), blanks around it dropped
 // and runs of blanks inside made one, a typographic apostrophe (U+2019) read as "'", and one final ".",
 // "!" or "?" dropped. Nothing else is changed, so a wrong word stays wrong.
 [[nodiscard]] QString typedForm(const QString& text);
+
+// typedForm() of the text with its commas left out.
+[[nodiscard]] QString sentenceForm(const QString& text);
 
 // NFC, then the full locale-independent lower-case mapping, then NFC again (lower-casing can leave a
 // decomposed sequence behind, as "İ" does).

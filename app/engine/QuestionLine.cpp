@@ -88,6 +88,9 @@ QStringList QuestionLine::sentenceWords() const
 
 QString QuestionLine::reviewAnswerText() const
 {
+    // A sentence carries its own commas and end mark, so each accepted sentence gets a line of its own.
+    if (kind_ == QuestionKind::drag)
+        return field(3).replace(formSeparator, QStringLiteral("\n\t\t"));
     if (isFourField())
         return field(3).replace(formSeparator, QStringLiteral(", "));
     return rightAnswer();

@@ -48,7 +48,8 @@ public:
     // The word tiles of a sentence line, empty words kept; empty for other kinds.
     [[nodiscard]] QStringList sentenceWords() const;
     [[nodiscard]] QString expectedAnswer() const { return isFourField() ? field(3) : QString(); }
-    // The answer as the review shows it: the right choice, or the accepted forms joined by ", ".
+    // The answer as the review shows it: the right choice, a typed answer's accepted forms joined by ", ",
+    // or a sentence's accepted sentences one a line, each after the first indented by two tabs.
     [[nodiscard]] QString reviewAnswerText() const;
 
     [[nodiscard]] static QuestionKind kindOf(const QStringList& fields);

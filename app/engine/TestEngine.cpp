@@ -132,9 +132,11 @@ Verdict TestEngine::answerChoice(const QString& label)
 
 Verdict TestEngine::answerTyped(const QString& text)
 {
-    if (!run_.canSkip() || !currentQuestion().isFourField())
+    const QuestionLine question = currentQuestion();
+    if (!run_.canSkip() || !question.isFourField())
         return Verdict::notJudged;
-    const Verdict verdict = AnswerJudge::judgeTyped(text, run_.rightAnswer());
+    const Verdict verdict = question.kind() == QuestionKind::drag ? AnswerJudge::judgeSentence(text, run_.rightAnswer())
+                                                                  : AnswerJudge::judgeTyped(text, run_.rightAnswer());
     if (verdict != Verdict::notJudged)
         judged(verdict, text);
     return verdict;

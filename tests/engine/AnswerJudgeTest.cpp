@@ -105,3 +105,31 @@ TEST(AnswerJudge, TypedAnswersAndSentences)
     };
     expectTyped(rows);
 }
+
+TEST(AnswerJudge, BuiltSentencesLeaveCommasOut)
+{
+    const QString orders = "If I had time, I'd help you.||I'd help you if I had time.";
+    struct Row {
+        const char* name;
+        QString given;
+        Verdict verdict;
+    };
+    const std::vector<Row> rows = {
+        {"tiles of the first order", "if I had time I'd help you", Verdict::right},
+        {"tiles of the second order", "I'd help you if I had time", Verdict::right},
+        {"a tile that carries the comma", "if I had time, I'd help you", Verdict::right},
+        {"the sentence as written", "If I had time, I'd help you.", Verdict::right},
+        {"a comma in another place", "if I had, time I'd help you", Verdict::right},
+        {"words in a wrong order", "if had I time I'd help you", Verdict::wrong},
+        {"a word missing", "if I had time help you", Verdict::wrong},
+        {"empty", "", Verdict::notJudged},
+        {"a comma alone", ",", Verdict::wrong},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(AnswerJudge::judgeSentence(row.given, orders), row.verdict);
+    }
+    // A typed answer still counts its commas.
+    EXPECT_EQ(AnswerJudge::judgeTyped("if I had time I'd help you", orders), Verdict::wrong);
+    EXPECT_EQ(AnswerJudge::judgeTyped("yes I do", "yes, I do"), Verdict::wrong);
+}

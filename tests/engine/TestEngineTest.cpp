@@ -183,6 +183,19 @@ TEST_F(EngineTest, TypedAndSentenceAnswers)
     EXPECT_EQ(engine.run().givedWrongAnswersArray(), (QStringList{"a"}));
 }
 
+TEST_F(EngineTest, ABuiltSentenceNeedsNoCommaButATypedAnswerDoes)
+{
+    folder.writeLines("Hard.txt", {sentenceLine("class2", "Build", "I'd||time||if||help||I||had||you",
+                                                "If I had time, I'd help you.||I'd help you if I had time."),
+                                   typedLine("class2", "Answer", "yes, I do")});
+    start("Hard", 2);
+    ASSERT_EQ(engine.currentQuestion().kind(), QuestionKind::drag);
+    EXPECT_EQ(engine.answerTyped("if I had time I'd help you"), Verdict::right);
+    timers.advance(TestEngine::answerPauseMs);
+    ASSERT_EQ(engine.currentQuestion().kind(), QuestionKind::input);
+    EXPECT_EQ(engine.answerTyped("yes I do"), Verdict::wrong);
+}
+
 TEST_F(EngineTest, StartRecordsTheTestInTheNavigationState)
 {
     writeClass("Easy", 3, 2);

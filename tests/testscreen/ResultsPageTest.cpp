@@ -227,6 +227,26 @@ TEST_F(ResultsPageTest, TypedMarkupShowsAsTyped)
               "1. <b>Type</b>\n\n\tGiven answer: <i>x</i>\n\tRight answer: go\n\n");
 }
 
+TEST_F(ResultsPageTest, ASentencesAcceptedOrdersStandOneALine)
+{
+    folder.writeLines("Hard.txt",
+                      {sentenceLine("class2", "Put the words in order.", "I'd||time||if||help||I||had||you",
+                                    "If I had time, I'd help you.||I'd help you if I had time."),
+                       sentenceLine("class2", "Make a sentence.", "is||she||happy", "She is happy.||Is she happy?"),
+                       typedLine("class2", "Type it.", "hadn't||had not")});
+    play("Hard", 2, {"if had I time I'd help you", "is she happy", "had not"});
+    EXPECT_EQ(page.wrongTextView()->toPlainText(),
+              "1. Put the words in order.\n\n\tGiven answer: if had I time I'd help you"
+              "\n\tRight answer: If I had time, I'd help you."
+              "\n\t\tI'd help you if I had time.\n\n");
+    // A typed answer's forms stay one list.
+    EXPECT_EQ(page.rightTextView()->toPlainText(),
+              "2. Make a sentence.\n\n\tAnswer: She is happy.\n\t\tIs she happy?\n\n"
+              "3. Type it.\n\n\tAnswer: hadn't, had not\n\n");
+    EXPECT_EQ(readBack(*page.wrongTextView()->document()), expectedRuns(final.review.wrong, reviewFamily()));
+    EXPECT_TRUE(allJustified(*page.wrongTextView()->document()));
+}
+
 TEST_F(ResultsPageTest, PlacementReviewShowsOnlyQuestionAndGivenAnswer)
 {
     playPlacementEveryOtherWrong();

@@ -131,6 +131,8 @@ const std::vector<Row>& errorRows()
          Code::manyWords},
         {"form not made of the words", addToEasy(sentenceLine("class1", "Q", "She||is||happy", "She is sad")),
          Code::formWords},
+        {"form with a comma not made of the words",
+         addToEasy(sentenceLine("class1", "Q", "She||is||happy", "Happy, she is sad.")), Code::formWords},
         {"form using a word twice", addToEasy(sentenceLine("class1", "Q", "She||is||happy", "She is is")),
          Code::formWords},
         {"picture name with bars", addToEasy(fields({"class1", "Q", "a", "b", "c", "d", "", "cat||dog"})),
@@ -205,6 +207,9 @@ TEST(ContentChecker, SentencesJudgedAsTheProgramJudges)
                      "We visit our grandparents on Sundays every week"),
         sentenceLine("class1", "Mark on a word", "is||she||happy?", "Is she happy?||Is she happy||She is happy?"),
         sentenceLine("class1", "Mark in the form only", "is||she||happy", "Is she happy?"),
+        sentenceLine("class1", "Comma in the form only", "I'd||time||if||help||I||had||you",
+                     "If I had time, I'd help you.||I'd help you if I had time."),
+        sentenceLine("class1", "Comma on a word", "time,||if||I||had||I'd||help||you", "If I had time, I'd help you."),
     };
     const Content content;
     content.folder.writeLines("Easy.txt", modeLines() + lines);

@@ -47,7 +47,8 @@ bool hasControlCharacter(const QString& line)
     });
 }
 
-// Whether the words can be laid so that the program judges the board's sentence equal to `form`.
+// Whether the words can be laid so that the program judges the board's sentence equal to `form`. The
+// words and the form come without their commas, which the judge leaves out of a built sentence.
 bool canBeBuilt(const QString& form, const QStringList& foldedWords)
 {
     if (usesExactlyWords(AnswerJudge::foldForComparison(form), foldedWords))
@@ -165,11 +166,16 @@ void ContentChecker::checkSentence(const QString& file, int lineNumber, const QS
         return;
     // Judged as the program judges: lower-cased, so "Is she happy" can be built from "is" and "She", and
     // a final mark left off, so "Is she happy?" can be built from "is", "she" and "happy?".
+    // Commas are left out of both, as the judge does, so "If I had time, I'd help you." can be built from
+    // "if", "I", "had", "time", "I'd", "help" and "you"; a word that is only commas is no word on the board.
     QStringList folded;
-    for (const QString& word : words)
-        folded.append(AnswerJudge::foldForComparison(word));
+    for (const QString& word : words) {
+        const QString bare = AnswerJudge::foldForComparison(word).remove(u',');
+        if (!bare.isEmpty())
+            folded.append(bare);
+    }
     for (const QString& form : fields[3].split(QuestionLine::formSeparator, Qt::KeepEmptyParts)) {
-        if (!form.isEmpty() && !canBeBuilt(form, folded))
+        if (!form.isEmpty() && !canBeBuilt(QString(form).remove(u','), folded))
             add(file, lineNumber, Code::formWords,
                 QStringLiteral("accepted sentence \"%1\" does not use exactly the words \"%2\"").arg(form, fields[2]));
     }
