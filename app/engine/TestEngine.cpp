@@ -45,9 +45,12 @@ TestEngine::StartResult TestEngine::startTest(const QString& name, qint64 number
     run_.reset(name, numberOfClass);
 
     QStringList questions;
-    const auto lines = ContentFile::read(name, QStringLiteral("\n"));
+    ContentFile::Fault fault = ContentFile::Fault::missingOrNotUtf8;
+    const auto lines = ContentFile::read(name, QStringLiteral("\n"), &fault);
     if (!lines) {
-        qWarning().noquote() << QStringLiteral("Test: content file \"%1.txt\" is missing or not UTF-8").arg(name);
+        const QString why = fault == ContentFile::Fault::tooLarge ? QStringLiteral("is larger than 8 MiB")
+                                                                  : QStringLiteral("is missing or not UTF-8");
+        qWarning().noquote() << QStringLiteral("Test: content file \"%1.txt\" %2").arg(name, why);
     } else if (placement) {
         questions = QuestionSelection::placementLines(*lines, random_);
     } else {

@@ -1,3 +1,4 @@
+#include "ConsoleCapture.h"
 #include "ContentFixture.h"
 
 #include "engine/QuestionSelection.h"
@@ -232,24 +233,35 @@ TEST_F(EngineTest, RestartFromTheResultsRunsInTheTestsOwnState)
     }
 }
 
+// A start with nothing to show says why on the console; a content file that cannot be used is named with
+// its fault.
 TEST_F(EngineTest, NothingToShowIsReported)
 {
+    const QByteArray line = "class1\xC2\xA7Q\xC2\xA7r\xC2\xA7w1\xC2\xA7w2\xC2\xA7w3\n";
+    const QString unreadable = QStringLiteral("Test: content file \"Medium.txt\" is missing or not UTF-8");
     struct Row {
         const char* name;
         QByteArray content;
         qint64 numberClass;
+        QString contentLine;  // the console line on the content file; empty: none
     };
     const std::vector<Row> rows = {
-        {"missing file", {}, 1},
-        {"bad bytes", "class1\xA7Q\xA7r\xA7w1\xA7w2\xA7w3\n", 1},
-        {"class without lines", "class2\xC2\xA7Q\xC2\xA7r\xC2\xA7w1\xC2\xA7w2\xC2\xA7w3\n", 1},
-        {"only unusable lines", "class1\xC2\xA7Q\xC2\xA7r\xC2\xA7w1\xC2\xA7w2\nclass1\n", 1},
+        {"missing file", {}, 1, unreadable},
+        {"bad bytes", "class1\xA7Q\xA7r\xA7w1\xA7w2\xA7w3\n", 1, unreadable},
+        {"larger than 8 MiB", line.repeated((8 << 20) / line.size() + 1), 1,
+         QStringLiteral("Test: content file \"Medium.txt\" is larger than 8 MiB")},
+        {"class without lines", "class2\xC2\xA7Q\xC2\xA7r\xC2\xA7w1\xC2\xA7w2\xC2\xA7w3\n", 1, {}},
+        {"only unusable lines", "class1\xC2\xA7Q\xC2\xA7r\xC2\xA7w1\xC2\xA7w2\nclass1\n", 1, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (!row.content.isEmpty())
             folder.write("Medium.txt", row.content);
+        testsupport::ConsoleCapture console;
         EXPECT_EQ(engine.startTest("Medium", row.numberClass), TestEngine::StartResult::noQuestions);
+        const QStringList lines = console.lines();
+        EXPECT_EQ(lines.filter(QStringLiteral("Test: content file")).join(u'\n'), row.contentLine);
+        EXPECT_EQ(lines.count(QStringLiteral("Test: \"Medium\" class 1 has no question to show")), 1);
         EXPECT_EQ(engine.run().questionCount(), 0);
         EXPECT_EQ(engine.presentNextQuestion(), -1);
         EXPECT_FALSE(engine.enabledAnswer());
