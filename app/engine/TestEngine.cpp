@@ -160,8 +160,11 @@ bool TestEngine::skipQuestion()
 void TestEngine::nextQuestion(qint64 delayMs)
 {
     const NextStep step = run_.decideNext();
-    if (step != NextStep::question)
+    if (step != NextStep::question) {
         resultsScheduled_ = true;
+        // The class is finished with its last answer: its best result must not wait for the pause.
+        keepBestResult();
+    }
     const quint64 run = runNumber_;
     timers_.cancel(pending_);
     pending_ = timers_.schedule(delayMs, [this, run, step] {
@@ -172,6 +175,18 @@ void TestEngine::nextQuestion(qint64 delayMs)
         if (action)
             action();
     });
+}
+
+void TestEngine::keepBestResult()
+{
+    if (bestKeptRun_ == runNumber_ || isPlacementTest())
+        return;
+    bestKeptRun_ = runNumber_;
+    const float percent = TestResults::percentage(run_.rightCounter(), run_.questionCount());
+    // A new best result goes to disk at once, so a crash or a kill from here on keeps it.
+    DataCollection& store = DataCollection::instance();
+    if (TestResults::updateBestResult(store.levels, run_.levelName(), run_.numberClass(), percent))
+        store.save();
 }
 
 bool TestEngine::settleDueResults()
@@ -194,10 +209,7 @@ TestEngine::Final TestEngine::finish()
         if (!r.recommendLevel.isEmpty())
             QXData::shared().recommendLevel = r.recommendLevel;
     } else {
-        // A new best result goes to disk at once, so a crash or a kill after the results keeps it.
-        DataCollection& store = DataCollection::instance();
-        if (TestResults::updateBestResult(store.levels, run_.levelName(), run_.numberClass(), r.percent))
-            store.save();
+        keepBestResult();  // kept at the last answer already, unless the run was finished otherwise
     }
     run_.sortAnswerLists();
     final.review = AnswerReview::build(run_, r.placement);

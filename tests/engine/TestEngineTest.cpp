@@ -412,6 +412,65 @@ TEST_F(EngineTest, FinishOfAClassTest)
     EXPECT_EQ(DataCollection::instance().levels["Easy"][1], 100.0f);
 }
 
+// A better class result goes to disk as soon as the last answer is judged, before its results come; the
+// results still follow the pause, with their messages once, and write nothing more.
+TEST_F(EngineTest, ABetterResultIsSavedAtTheLastAnswer)
+{
+    const QString path = platform::Defaults::standard().filePath();
+    DataCollection::instance().load();
+    writeClass("Easy", 3, 4);
+    const auto stampOld = [&path] {
+        const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-1);
+        if (QFileInfo::exists(path)) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+            EXPECT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        return old;
+    };
+    struct Run {
+        const char* name;
+        int right;
+        bool written;
+        float stored;
+        const char* message;
+    };
+    const Run runs[] = {
+        {"first result", 3, true, 75.0f, "Level Easy Class 3 performed well"},
+        {"lower result", 2, false, 75.0f, "Level Easy Class 3 performed poorly"},
+        {"better result", 4, true, 100.0f, "Level Easy Class 3 performed well"},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        QDateTime old = stampOld();
+        start("Easy", 3);
+        for (int q = 0; q < 3; ++q)
+            q < run.right ? answerRight() : answerWrong();
+        reporter.messages.clear();
+        const QString last = run.right == 4 ? engine.currentQuestion().rightAnswer() : QStringLiteral("w1");
+        EXPECT_NE(engine.answerChoice(last), Verdict::notJudged);
+
+        EXPECT_TRUE(engine.resultsDue());
+        EXPECT_EQ(resultsShown, 0);
+        EXPECT_TRUE(reporter.messages.isEmpty());
+        EXPECT_EQ(QFileInfo::exists(path) && QFileInfo(path).lastModified().toUTC() != old, run.written);
+        EXPECT_EQ(storedBest("Easy", 3).value_or(0.0f), run.stored);
+        EXPECT_EQ(DataCollection::instance().levels["Easy"][2], run.stored);
+
+        old = stampOld();
+        timers.advance(TestEngine::answerPauseMs);
+        ASSERT_EQ(resultsShown, 1);
+        resultsShown = 0;
+        const TestEngine::Final final = engine.finish();
+        EXPECT_EQ(final.result.percent, float(run.right) * 25.0f);
+        EXPECT_EQ(reporter.messages, (QStringList{run.message, "Test Level Easy Class 3 end"}));
+        EXPECT_FALSE(engine.settleDueResults());
+        EXPECT_EQ(reporter.messages.size(), 2);
+        EXPECT_TRUE(!QFileInfo::exists(path) || QFileInfo(path).lastModified().toUTC() == old);
+        EXPECT_EQ(storedBest("Easy", 3).value_or(0.0f), run.stored);
+    }
+}
+
 TEST_F(EngineTest, FinishOfThePlacementTestRecommends)
 {
     writePlacementTest(QStringLiteral("r"));
