@@ -328,7 +328,7 @@ placement)
   ;;
 pausekill)
   # The answer keys' lines in the events file: a key is reported once its answer has been judged.
-  answer_keys() { grep -c "Сlicked hotkey 'Choose answer" "$events" 2>/dev/null; }
+  answer_keys() { cat "$events" 2>/dev/null | grep -c "Сlicked hotkey 'Choose answer"; }
   # When the last of them was written, in ms since the epoch (the events file's own UTC stamp).
   last_key_ms() {
     date -u -d "$(grep "Сlicked hotkey 'Choose answer" "$events" | tail -1 | sed 's/.*"time":"\([^"]*\)".*/\1/')" +%s%3N
