@@ -8,13 +8,6 @@ namespace wm {
 
 namespace ContentFile {
 
-namespace {
-
-// Far above the course's largest file: a larger one is not a content file of ours.
-constexpr qint64 kMaxBytes = 8 << 20;
-
-}  // namespace
-
 bool isValidUtf8(const QByteArray& bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
@@ -72,20 +65,30 @@ QStringList split(const QString& text, const QString& separator)
     return text.split(separator, Qt::KeepEmptyParts, Qt::CaseSensitive);
 }
 
-std::optional<QStringList> read(const QString& name, const QString& separator)
+std::optional<QStringList> read(const QString& name, const QString& separator, Fault* fault)
 {
+    const auto failed = [fault](Fault why) {
+        if (fault)
+            *fault = why;
+        return std::nullopt;
+    };
     const QString path = platform::Bundle::main().pathForResource(name, QStringLiteral("txt"));
     if (path.isEmpty())
-        return std::nullopt;
+        return failed(Fault::missingOrNotUtf8);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxBytes)
-        return std::nullopt;
-    const QByteArray bytes = file.read(kMaxBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxBytes)
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(Fault::missingOrNotUtf8);
+    if (file.size() > maxBytes)
+        return failed(Fault::tooLarge);
+    // The size is asked again of what is read: a file may grow after it was opened.
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return failed(Fault::missingOrNotUtf8);
+    if (bytes.size() > maxBytes)
+        return failed(Fault::tooLarge);
     const auto text = decode(bytes);
     if (!text)
-        return std::nullopt;
+        return failed(Fault::missingOrNotUtf8);
     return split(*text, separator);
 }
 

@@ -23,9 +23,18 @@ namespace ContentFile {
 // part and an empty text one empty part.
 [[nodiscard]] QStringList split(const QString& text, const QString& separator);
 
+// Why a content file gave nothing.
+enum class Fault {
+    missingOrNotUtf8,  // no such resource, unreadable, or not UTF-8
+    tooLarge,          // larger than `maxBytes`
+};
+
+// Far above the course's largest file: a larger one is not a content file of ours.
+inline constexpr qint64 maxBytes = 8 << 20;
+
 // The bundle resource `name`.txt read whole and cut at `separator`; nothing when the resource is missing,
-// unreadable, larger than 8 MiB or not UTF-8.
-[[nodiscard]] std::optional<QStringList> read(const QString& name, const QString& separator);
+// unreadable, larger than 8 MiB or not UTF-8, and then `fault`, when given, says which.
+[[nodiscard]] std::optional<QStringList> read(const QString& name, const QString& separator, Fault* fault = nullptr);
 
 }  // namespace ContentFile
 

@@ -45,9 +45,12 @@ TestEngine::StartResult TestEngine::startTest(const QString& name, qint64 number
     run_.reset(name, numberOfClass);
 
     QStringList questions;
-    const auto lines = ContentFile::read(name, QStringLiteral("\n"));
+    ContentFile::Fault fault = ContentFile::Fault::missingOrNotUtf8;
+    const auto lines = ContentFile::read(name, QStringLiteral("\n"), &fault);
     if (!lines) {
-        qWarning().noquote() << QStringLiteral("Test: content file \"%1.txt\" is missing or not UTF-8").arg(name);
+        const QString why = fault == ContentFile::Fault::tooLarge ? QStringLiteral("is larger than 8 MiB")
+                                                                  : QStringLiteral("is missing or not UTF-8");
+        qWarning().noquote() << QStringLiteral("Test: content file \"%1.txt\" %2").arg(name, why);
     } else if (placement) {
         questions = QuestionSelection::placementLines(*lines, random_);
     } else {
@@ -159,8 +162,11 @@ bool TestEngine::skipQuestion()
 void TestEngine::nextQuestion(qint64 delayMs)
 {
     const NextStep step = run_.decideNext();
-    if (step != NextStep::question)
+    if (step != NextStep::question) {
         resultsScheduled_ = true;
+        // The class is finished with its last answer: its best result must not wait for the pause.
+        keepBestResult();
+    }
     const quint64 run = runNumber_;
     timers_.cancel(pending_);
     pending_ = timers_.schedule(delayMs, [this, run, step] {
@@ -171,6 +177,18 @@ void TestEngine::nextQuestion(qint64 delayMs)
         if (action)
             action();
     });
+}
+
+void TestEngine::keepBestResult()
+{
+    if (bestKeptRun_ == runNumber_ || isPlacementTest())
+        return;
+    bestKeptRun_ = runNumber_;
+    const float percent = TestResults::percentage(run_.rightCounter(), run_.questionCount());
+    // A new best result goes to disk at once, so a crash or a kill from here on keeps it.
+    DataCollection& store = DataCollection::instance();
+    if (TestResults::updateBestResult(store.levels, run_.levelName(), run_.numberClass(), percent))
+        store.save();
 }
 
 bool TestEngine::settleDueResults()
@@ -193,10 +211,7 @@ TestEngine::Final TestEngine::finish()
         if (!r.recommendLevel.isEmpty())
             QXData::shared().recommendLevel = r.recommendLevel;
     } else {
-        // A new best result goes to disk at once, so a crash or a kill after the results keeps it.
-        DataCollection& store = DataCollection::instance();
-        if (TestResults::updateBestResult(store.levels, run_.levelName(), run_.numberClass(), r.percent))
-            store.save();
+        keepBestResult();  // kept at the last answer already, unless the run was finished otherwise
     }
     run_.sortAnswerLists();
     final.review = AnswerReview::build(run_, r.placement);

@@ -89,20 +89,24 @@ public:
     bool skipQuestion();
 
     // The results of the finished run: percentage, texts, recommendation or best result, review lists,
-    // usage messages. A class result that beats the stored one is saved to the defaults file at once.
-    // Marks the run's results settled.
+    // usage messages. Marks the run's results settled. A class result that beats the stored one is kept,
+    // and saved to the defaults file at once, as soon as the last answer is judged, before the pause that
+    // leads to the results.
     Final finish();
     // Whether the current run's results have been settled (true before the first run).
     [[nodiscard]] bool isSettled() const { return settledRun_ == runNumber_; }
     // Whether every question of the current run is answered and its results wait for their step.
     [[nodiscard]] bool resultsDue() const { return resultsScheduled_ && !isSettled(); }
     // Settles the results that are due without showing them: a run left, or the program quitting, in the
-    // pause after its last answer keeps its best result and sends its messages. False when none were due.
+    // pause after its last answer sends its messages (its best result is kept already). False when none
+    // were due.
     bool settleDueResults();
 
 private:
     void judged(Verdict verdict, const QString& given);
     void nextQuestion(qint64 delayMs);
+    // Stores the finished class run's result where it beats the stored one, and saves it; once a run.
+    void keepBestResult();
 
     UsageMessageSink& reporter_;
     RandomSource& random_;
@@ -111,6 +115,7 @@ private:
     TestRun run_;
     quint64 runNumber_ = 0;
     quint64 settledRun_ = 0;
+    quint64 bestKeptRun_ = 0;
     // The results step of the current run has been scheduled.
     bool resultsScheduled_ = false;
     platform::TimerService::TimerId pending_ = 0;

@@ -17,8 +17,14 @@ const QString kLevelsKey = QStringLiteral("levels");
 const QString kWelcomeKey = QStringLiteral("showWelcomeScrene");
 constexpr int kClasses = course::classesPerMode;
 
-// A stored percentage brought into 0...100; `damaged` is set when it had to change.
-float repairedPercent(const QVariant& v, bool& damaged)
+// What loading had to do to a stored value to make it fit.
+struct Repairs {
+    bool damaged = false;   // something changed: a value brought into range, a missing one filled in
+    bool replaced = false;  // a stored value was dropped or replaced: only the file kept aside keeps it
+};
+
+// A stored percentage brought into 0...100. One that is no number, or no finite one, is replaced by 0.
+float repairedPercent(const QVariant& v, Repairs& repairs)
 {
     switch (v.metaType().id()) {
     case QMetaType::LongLong:
@@ -26,13 +32,17 @@ float repairedPercent(const QVariant& v, bool& damaged)
     case QMetaType::Bool:
         break;
     default:
-        damaged = true;
+        repairs.damaged = repairs.replaced = true;
         return 0.0f;
     }
     const double d = v.toDouble();
-    if (!std::isfinite(d) || d < 0.0 || d > 100.0) {
-        damaged = true;
-        return std::isfinite(d) ? float(std::clamp(d, 0.0, 100.0)) : 0.0f;
+    if (!std::isfinite(d)) {
+        repairs.damaged = repairs.replaced = true;
+        return 0.0f;
+    }
+    if (d < 0.0 || d > 100.0) {
+        repairs.damaged = true;
+        return float(std::clamp(d, 0.0, 100.0));
     }
     return float(d) + 0.0f;  // no negative zero
 }
@@ -81,9 +91,11 @@ void DataCollection::arrayAppend()
 
 void DataCollection::load()
 {
-    bool damaged = false;
+    Repairs repairs;
     // A value that holds no archive at all, or progress that is no dictionary, takes the learner's results
-    // with it: the whole file is kept aside before anything is written over it.
+    // with it: the whole file is kept aside before anything is written over it. So is a file from which
+    // any stored value had to be dropped or replaced (a newer version's, a hand edit's): the copy keeps
+    // what this version cannot read.
     bool unreadableWelcome = false;
     bool unreadableLevels = false;
 
@@ -98,7 +110,7 @@ void DataCollection::load()
             showWelcomeScrene = welcome->toDouble() != 0.0;
             break;
         default:
-            damaged = true;
+            repairs.damaged = repairs.replaced = true;
             showWelcomeScrene = true;
         }
     }
@@ -114,36 +126,39 @@ void DataCollection::load()
         levels.clear();
         for (auto it = map.begin(); it != map.end(); ++it) {
             if (it.value().metaType().id() != QMetaType::QVariantList) {
-                damaged = true;
+                repairs.damaged = repairs.replaced = true;
                 continue;
             }
             const QVariantList values = it.value().toList();
             if (values.size() != kClasses)
-                damaged = true;
+                repairs.damaged = true;
+            if (values.size() > kClasses)
+                repairs.replaced = true;  // the values past the fifth are dropped
             QList<float> percents(kClasses, 0.0f);
             for (int i = 0; i < kClasses && i < values.size(); ++i)
-                percents[i] = repairedPercent(values.at(i), damaged);
+                percents[i] = repairedPercent(values.at(i), repairs);
             levels.insert(it.key(), percents);
         }
         for (const QString& mode : modeNames()) {
             if (!levels.contains(mode)) {
-                damaged = true;
+                repairs.damaged = true;
                 levels.insert(mode, QList<float>(kClasses, 0.0f));
             }
         }
     }
 
-    if (unreadableWelcome || unreadableLevels) {
-        // The values go too, so that the next save, whatever it writes, does not carry them on.
+    if (unreadableWelcome || unreadableLevels || repairs.replaced) {
         auto& defaults = platform::Defaults::standard();
         defaults.moveFileAside();
+        // Values that hold no archive go too, so that the next save, whatever it writes, does not carry
+        // them on; repaired ones are written over by it.
         if (unreadableWelcome)
             defaults.remove(kWelcomeKey);
         if (unreadableLevels)
             defaults.remove(kLevelsKey);
-        damaged = true;
+        repairs.damaged = true;
     }
-    if (damaged)
+    if (repairs.damaged)
         qWarning().noquote() << "DataCollection: stored progress was damaged; unreadable values were reset";
 
     loaded_ = true;

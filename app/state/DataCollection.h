@@ -27,7 +27,10 @@ public:
 
     // Reads both keys (a damaged value gets the default of a missing one, repaired where it can be),
     // then posts "startScene". A value that holds no readable archive, or progress that is not a
-    // dictionary, has the whole settings file kept aside first, and the value leaves the store.
+    // dictionary, has the whole settings file kept aside first, and the value leaves the store. The file
+    // is kept aside as well where a stored value has to be dropped or replaced, not only brought into
+    // 0...100 or filled in: text or a list where a number belongs, a mode that is no list, a sixth value,
+    // a number that is not finite, a welcome option that is no flag.
     void load();
     // Replaces the levels with "Easy", "Medium" and "Hard", five zeros each.
     void arrayAppend();

@@ -73,13 +73,17 @@ TEST(ContentFile, MissingOrBadBytesReadAsMissing)
 {
     ContentFolder folder;
     folder.write("Hard.txt", "class1\xA7Q\n");  // Latin-1 section sign
-    EXPECT_FALSE(ContentFile::read("Hard", "\n").has_value());
-    EXPECT_FALSE(ContentFile::read("Medium", "\n").has_value());
+    for (const char* name : {"Hard", "Medium"}) {
+        SCOPED_TRACE(name);
+        ContentFile::Fault fault = ContentFile::Fault::tooLarge;
+        EXPECT_FALSE(ContentFile::read(name, "\n", &fault).has_value());
+        EXPECT_EQ(fault, ContentFile::Fault::missingOrNotUtf8);
+    }
 }
 
-// A content file far larger than any of the course's is refused like an unreadable one, without reading
-// it into memory; one of the largest size taken is read.
-TEST(ContentFile, AFileAboveEightMebibytesReadsAsMissing)
+// A content file far larger than any of the course's is refused, without reading it into memory, and
+// said to be too large; one of the largest size taken is read.
+TEST(ContentFile, AFileAboveEightMebibytesIsRefusedAsTooLarge)
 {
     ContentFolder folder;
     const QByteArray line = "class1\xC2\xA7Q\n";
@@ -88,5 +92,7 @@ TEST(ContentFile, AFileAboveEightMebibytesReadsAsMissing)
     folder.write("Easy.txt", atTheBound);
     EXPECT_TRUE(ContentFile::read("Easy", "\n").has_value());
     folder.write("Hard.txt", atTheBound + "\n");
-    EXPECT_FALSE(ContentFile::read("Hard", "\n").has_value());
+    ContentFile::Fault fault = ContentFile::Fault::missingOrNotUtf8;
+    EXPECT_FALSE(ContentFile::read("Hard", "\n", &fault).has_value());
+    EXPECT_EQ(fault, ContentFile::Fault::tooLarge);
 }

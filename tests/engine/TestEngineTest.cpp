@@ -1,3 +1,4 @@
+#include "ConsoleCapture.h"
 #include "ContentFixture.h"
 
 #include "engine/QuestionSelection.h"
@@ -245,24 +246,35 @@ TEST_F(EngineTest, RestartFromTheResultsRunsInTheTestsOwnState)
     }
 }
 
+// A start with nothing to show says why on the console; a content file that cannot be used is named with
+// its fault.
 TEST_F(EngineTest, NothingToShowIsReported)
 {
+    const QByteArray line = "class1\xC2\xA7Q\xC2\xA7r\xC2\xA7w1\xC2\xA7w2\xC2\xA7w3\n";
+    const QString unreadable = QStringLiteral("Test: content file \"Medium.txt\" is missing or not UTF-8");
     struct Row {
         const char* name;
         QByteArray content;
         qint64 numberClass;
+        QString contentLine;  // the console line on the content file; empty: none
     };
     const std::vector<Row> rows = {
-        {"missing file", {}, 1},
-        {"bad bytes", "class1\xA7Q\xA7r\xA7w1\xA7w2\xA7w3\n", 1},
-        {"class without lines", "class2\xC2\xA7Q\xC2\xA7r\xC2\xA7w1\xC2\xA7w2\xC2\xA7w3\n", 1},
-        {"only unusable lines", "class1\xC2\xA7Q\xC2\xA7r\xC2\xA7w1\xC2\xA7w2\nclass1\n", 1},
+        {"missing file", {}, 1, unreadable},
+        {"bad bytes", "class1\xA7Q\xA7r\xA7w1\xA7w2\xA7w3\n", 1, unreadable},
+        {"larger than 8 MiB", line.repeated((8 << 20) / line.size() + 1), 1,
+         QStringLiteral("Test: content file \"Medium.txt\" is larger than 8 MiB")},
+        {"class without lines", "class2\xC2\xA7Q\xC2\xA7r\xC2\xA7w1\xC2\xA7w2\xC2\xA7w3\n", 1, {}},
+        {"only unusable lines", "class1\xC2\xA7Q\xC2\xA7r\xC2\xA7w1\xC2\xA7w2\nclass1\n", 1, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (!row.content.isEmpty())
             folder.write("Medium.txt", row.content);
+        testsupport::ConsoleCapture console;
         EXPECT_EQ(engine.startTest("Medium", row.numberClass), TestEngine::StartResult::noQuestions);
+        const QStringList lines = console.lines();
+        EXPECT_EQ(lines.filter(QStringLiteral("Test: content file")).join(u'\n'), row.contentLine);
+        EXPECT_EQ(lines.count(QStringLiteral("Test: \"Medium\" class 1 has no question to show")), 1);
         EXPECT_EQ(engine.run().questionCount(), 0);
         EXPECT_EQ(engine.presentNextQuestion(), -1);
         EXPECT_FALSE(engine.enabledAnswer());
@@ -411,6 +423,65 @@ TEST_F(EngineTest, FinishOfAClassTest)
         answerRight();
     EXPECT_EQ(engine.finish().result.grade, "A");
     EXPECT_EQ(DataCollection::instance().levels["Easy"][1], 100.0f);
+}
+
+// A better class result goes to disk as soon as the last answer is judged, before its results come; the
+// results still follow the pause, with their messages once, and write nothing more.
+TEST_F(EngineTest, ABetterResultIsSavedAtTheLastAnswer)
+{
+    const QString path = platform::Defaults::standard().filePath();
+    DataCollection::instance().load();
+    writeClass("Easy", 3, 4);
+    const auto stampOld = [&path] {
+        const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-1);
+        if (QFileInfo::exists(path)) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+            EXPECT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        return old;
+    };
+    struct Run {
+        const char* name;
+        int right;
+        bool written;
+        float stored;
+        const char* message;
+    };
+    const Run runs[] = {
+        {"first result", 3, true, 75.0f, "Level Easy Class 3 performed well"},
+        {"lower result", 2, false, 75.0f, "Level Easy Class 3 performed poorly"},
+        {"better result", 4, true, 100.0f, "Level Easy Class 3 performed well"},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        QDateTime old = stampOld();
+        start("Easy", 3);
+        for (int q = 0; q < 3; ++q)
+            q < run.right ? answerRight() : answerWrong();
+        reporter.messages.clear();
+        const QString last = run.right == 4 ? engine.currentQuestion().rightAnswer() : QStringLiteral("w1");
+        EXPECT_NE(engine.answerChoice(last), Verdict::notJudged);
+
+        EXPECT_TRUE(engine.resultsDue());
+        EXPECT_EQ(resultsShown, 0);
+        EXPECT_TRUE(reporter.messages.isEmpty());
+        EXPECT_EQ(QFileInfo::exists(path) && QFileInfo(path).lastModified().toUTC() != old, run.written);
+        EXPECT_EQ(storedBest("Easy", 3).value_or(0.0f), run.stored);
+        EXPECT_EQ(DataCollection::instance().levels["Easy"][2], run.stored);
+
+        old = stampOld();
+        timers.advance(TestEngine::answerPauseMs);
+        ASSERT_EQ(resultsShown, 1);
+        resultsShown = 0;
+        const TestEngine::Final final = engine.finish();
+        EXPECT_EQ(final.result.percent, float(run.right) * 25.0f);
+        EXPECT_EQ(reporter.messages, (QStringList{run.message, "Test Level Easy Class 3 end"}));
+        EXPECT_FALSE(engine.settleDueResults());
+        EXPECT_EQ(reporter.messages.size(), 2);
+        EXPECT_TRUE(!QFileInfo::exists(path) || QFileInfo(path).lastModified().toUTC() == old);
+        EXPECT_EQ(storedBest("Easy", 3).value_or(0.0f), run.stored);
+    }
 }
 
 TEST_F(EngineTest, FinishOfThePlacementTestRecommends)

@@ -14,6 +14,8 @@
 #           the welcome scene at rest, at most 2 CPU ticks in 10 s (see rest()).
 #   placement: the placement test restarted with Ctrl+R and OK in the pause after its 15th answer runs
 #           as a placement test again: its toolbar (SKIP) and Ctrl+1.
+#   pausekill: kill -9 at 0.1, 0.5 and 0.9 s after the last answer of a class, in the pause before its
+#           results: each time the relaunched program's settings hold the class's 100 %.
 # The rest checks allow 2 ticks where a quiet machine shows 0 or 1: the analytics session's 5-second
 # refresh and the banner's rotation (a beacon every 30 s) may each cost a tick on a loaded machine.
 # WORDMERE_REST_TICKS (2 unless set) is the most ticks allowed: the sanitizer build, where the periodic
@@ -22,7 +24,7 @@
 # question-dot row's watch rests after 3 quiet seconds.
 # Each step waits for the screen the next one needs (tests/support/xvfb-wait.sh).
 # With WORDMERE_SHOTS set to a folder, a PNG of each screen is saved there.
-# usage: road_xvfb.sh road|race|screens|house|placement WORDMERE_BINARY WINDOW_PIXELS_BINARY PROMO_CATALOGUE_BINARY BANNER_GIF
+# usage: road_xvfb.sh road|race|screens|house|placement|pausekill WORDMERE_BINARY WINDOW_PIXELS_BINARY PROMO_CATALOGUE_BINARY BANNER_GIF
 set -euo pipefail
 export mode=$1 bin=$2 pixels=$3 here=$(cd "$(dirname "$0")" && pwd)
 export work=$(mktemp -d)
@@ -56,9 +58,21 @@ make_known_bundle() {
   done >"$root/share/wordmere/Resources/FirstTest.txt"
   echo "$root/bin/wordmere"
 }
-export known_bin=
-case "$mode" in road | race | screens | house | placement) ;; *) echo "unknown mode $mode" >&2; exit 2 ;; esac
+# A copy of the program whose class 1 of Easy is three choice questions, every choice of each right.
+make_choice_bundle() {
+  local root=$work/choices
+  copy_program "$root"
+  rm "$root/share/wordmere/Resources/Easy.txt"
+  {
+    for q in 1 2 3; do printf 'class1§Pick any answer (%s).§yes§yes§yes§yes§Every answer is right.\n' "$q"; done
+    grep -v '^class1§' "$resources/Easy.txt"
+  } >"$root/share/wordmere/Resources/Easy.txt"
+  echo "$root/bin/wordmere"
+}
+export known_bin= choice_bin=
+case "$mode" in road | race | screens | house | placement | pausekill) ;; *) echo "unknown mode $mode" >&2; exit 2 ;; esac
 known_bin=$(make_known_bundle)
+[ "$mode" = pausekill ] && choice_bin=$(make_choice_bundle)
 case "$mode" in
 screens | house) write_promo_settings "$settings" ;;
 esac
@@ -311,6 +325,57 @@ placement)
   wait_for moved_on "$dot" || fail "Ctrl+1 did not answer the restarted placement test"
   echo "ok: the 15th placement answer, Ctrl+R, OK after the pause: the placement toolbar and Ctrl+1 answers"
   kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
+  ;;
+pausekill)
+  # The answer keys' lines in the events file: a key is reported once its answer has been judged.
+  answer_keys() { cat "$events" 2>/dev/null | grep -c "Сlicked hotkey 'Choose answer"; }
+  # When the last of them was written, in ms since the epoch (the events file's own UTC stamp).
+  last_key_ms() {
+    date -u -d "$(grep "Сlicked hotkey 'Choose answer" "$events" | tail -1 | sed 's/.*"time":"\([^"]*\)".*/\1/')" +%s%3N
+  }
+  # Each moment is tried until the kill lands in the pause: after the last answer's key line, less than
+  # the pause's second after it, with none of the results' messages written; at most 4 tries a moment.
+  for delay_ms in 100 500 900; do
+    landed=
+    for try in 1 2 3 4; do
+      rm -f "$settings" "$events"
+      launch "$choice_bin"; wait_for on_welcome || fail "no welcome screen"
+      go 500 467 on_modes "Skip did not open the mode menu"
+      go 200 330 on_easy_classes "the Easy tile did not open its class menu"
+      go 120 330 question_open "class 1 did not start"
+      pressed=0
+      for n in 1 2; do
+        dot=$(current_dot); answer 1 yes
+        wait_for moved_on "$dot" || fail "question $n stays open after its answer"
+        [ -n "$now" ] || fail "the results after $n of three questions"
+      done
+      wait_for question_shown || fail "the third question did not show"
+      xdotool key ctrl+1
+      # Asked every 10 ms: the shortest moment is a tenth of a second after the answer.
+      deadline=$(($(date +%s%N) + 20000000000))
+      until [ "$(answer_keys)" -ge 3 ]; do
+        [ "$(date +%s%N)" -lt "$deadline" ] || fail "Ctrl+1 on the last question was not reported"
+        sleep 0.01
+      done
+      judged=$(last_key_ms)
+      left=$((judged + delay_ms - $(date +%s%3N)))
+      [ "$left" -gt 0 ] && sleep "$((left / 1000)).$(printf '%03d' $((left % 1000)))"
+      kill -9 "$pid"; killed=$(date +%s%3N)
+      wait "$pid" 2>/dev/null
+      after=$((killed - judged))
+      if [ "$after" -ge 1000 ] || grep -q "Level Easy Class 1 performed" "$events"; then
+        echo "note: try $try for $delay_ms ms: the kill came $after ms after the last answer, once the pause was over; again"
+        continue
+      fi
+      landed=1
+      result=$(stored Easy 1 2>/dev/null)
+      [ "$result" = 100.0 ] ||
+        fail "kill -9 $after ms after the last answer, in the pause: the stored result of class 1 is '${result:-none}', not 100.0"
+      echo "ok: kill -9 $after ms after the last answer (aimed at $delay_ms ms), in the pause: class 1 keeps 100 %"
+      break
+    done
+    [ -n "$landed" ] || fail "in 4 tries no kill aimed at $delay_ms ms landed in the pause"
+  done
   ;;
 screens)
   launch "$known_bin"

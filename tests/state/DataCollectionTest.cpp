@@ -482,6 +482,74 @@ TEST(DataCollection, AFileWhoseProgressCannotBeDecodedIsKeptAsideWhole)
     }
 }
 
+// A file whose progress decodes but holds values that loading has to drop or replace (text for numbers, a
+// dictionary or nested lists for a mode's list, a sixth value, a number that is not finite, a welcome option
+// that is no flag) is kept aside whole before the first save writes the repaired progress. Values that
+// are only brought into range, and missing ones, need no copy.
+TEST(DataCollection, AFileWithValuesLoadingHadToDropIsKeptAsideWhole)
+{
+    const QString path = platform::Defaults::standard().filePath();
+    const auto levelsArchive = [](const QVariantMap& m) { return platform::KeyedArchive::encode(m); };
+    const QVariantList five{100.0, 90.0, 80.0, 70.0, 60.0};
+    const struct {
+        const char* name;
+        QVariant levels;
+        QVariant welcome;  // invalid: none stored
+        bool keptAside;
+    } rows[] = {
+        {"texts for numbers", levelsArchive({{"Easy", QVariantList{"100", "90", "80", "70", "60"}}}), QVariant(), true},
+        {"a dictionary for a list", levelsArchive({{"Easy", QVariantMap{{"best", 100.0}}}, {"Medium", five}}),
+         QVariant(), true},
+        {"nested lists",
+         levelsArchive({{"Easy", QVariantList{QVariantList{100.0}, QVariantList{90.0}, 80.0, 70.0, 60.0}}}), QVariant(),
+         true},
+        {"a sixth value", levelsArchive({{"Easy", QVariantList{100.0, 90.0, 80.0, 70.0, 60.0, 50.0}}}), QVariant(),
+         true},
+        {"a value that is not finite",
+         levelsArchive({{"Easy", QVariantList{std::numeric_limits<double>::quiet_NaN(), 90.0, 80.0, 70.0, 60.0}}}),
+         QVariant(), true},
+        {"an unknown mode that is no list", levelsArchive({{"Easy", five}, {"Expert", "100"}}), QVariant(), true},
+        {"a welcome option that is no flag", levelsArchive({{"Easy", five}}),
+         platform::KeyedArchive::encode(QVariant(QStringLiteral("yes"))), true},
+        {"values out of range", levelsArchive({{"Easy", QVariantList{150.0, -5.0, 80.0, 70.0, 60.0}}}), QVariant(),
+         false},
+        {"four values", levelsArchive({{"Easy", QVariantList{100.0, 90.0, 80.0, 70.0}}}), QVariant(), false},
+        {"a missing mode and an unknown one", levelsArchive({{"Easy", five}, {"Expert", five}}),
+         platform::KeyedArchive::encode(QVariant(false)), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(QFileInfo(path).absolutePath()).removeRecursively();
+        QVariantMap settings{{"levels", row.levels}, {"E_music_isMuted", true}};
+        if (row.welcome.isValid())
+            settings.insert("showWelcomeScrene", row.welcome);
+        const QByteArray bytes = platform::plist::toBinary(settings);
+        writeFile(path, bytes);
+
+        const auto result = testenv::runChild("progress_finisher");
+        ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+        const QStringList aside = asideFiles(path);
+        const QString err = QString::fromUtf8(result.err);
+        if (row.keptAside) {
+            EXPECT_EQ(aside.size(), 1);
+            const QString asidePath = QFileInfo(path).absolutePath() + u'/' + aside.value(0);
+            EXPECT_EQ(readFile(asidePath), bytes);
+            EXPECT_EQ(err.count(QStringLiteral("it was moved to ") + asidePath), 1) << result.err.constData();
+        } else {
+            EXPECT_TRUE(aside.isEmpty()) << aside.join(' ').toStdString();
+            EXPECT_FALSE(err.contains("moved to")) << result.err.constData();
+        }
+
+        // The new file holds the finished class and what else was there.
+        const auto root = platform::plist::parse(readFile(path));
+        ASSERT_TRUE(root.has_value());
+        EXPECT_TRUE(root->toMap().value("E_music_isMuted").toBool());
+        const auto levels = platform::KeyedArchive::decode(root->toMap().value("levels").toByteArray());
+        ASSERT_TRUE(levels.has_value());
+        EXPECT_EQ(levels->toMap()["Easy"].toList().value(0).toFloat(), 60.0f);
+    }
+}
+
 // What cannot be opened as a file (here a socket, as a run of another program can leave) is never replaced:
 // a finished class is kept in memory, and the console says the save failed.
 TEST(DataCollection, ASettingsPathThatCannotBeOpenedSurvivesAFinishedClass)

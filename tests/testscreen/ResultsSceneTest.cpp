@@ -333,9 +333,34 @@ TEST_F(ResultsSceneTest, ABetterResultIsInTheSettingsFileRightAfterTheResults)
     EXPECT_EQ(storedBest("Easy", 2), 75.0f);
 }
 
+// The last answer of a class keeps a better result in the settings file at once; the pause still ends in
+// the results, which play their sound and send their messages once.
+TEST_F(ResultsSceneTest, ABetterResultIsInTheSettingsFileAtTheLastAnswerAndTheResultsStillFollow)
+{
+    folder.writeLines("Easy.txt", choiceQuestions(2, 4));
+    answerAll("Easy", 2, 3);
+    EXPECT_EQ(storedBest("Easy", 2), 75.0f);
+    EXPECT_EQ(find<QStackedWidget>("tabView")->currentIndex(), 0);
+    EXPECT_EQ(QXData::shared().stateApp(), StateApp::test);
+    EXPECT_TRUE(reporter.messages.isEmpty());
+    EXPECT_EQ(played("final"), 0);
+
+    timers.advance(TestEngine::answerPauseMs);
+    EXPECT_EQ(find<QStackedWidget>("tabView")->currentIndex(), 1);
+    EXPECT_EQ(QXData::shared().stateApp(), StateApp::final);
+    EXPECT_EQ(find<QLabel>("percentLabel")->text(), "75%");
+    EXPECT_EQ(played("final"), 1);
+    const QStringList messages{"Level Easy Class 2 performed well", "Test Level Easy Class 2 end"};
+    EXPECT_EQ(reporter.messages, messages);
+    screen.setFinal();
+    timers.advance(2000);
+    EXPECT_EQ(reporter.messages, messages);
+    EXPECT_EQ(storedBest("Easy", 2), 75.0f);
+}
+
 // Leaving a finished class in the pause before its results, by the toolbar or the menus (a new state) or
-// by quitting, stores a better result at once and sends the results' messages, once; the results scene
-// does not come up over the screen the learner went to.
+// by quitting, keeps the better result stored at the last answer and sends the results' messages, once;
+// the results scene does not come up over the screen the learner went to.
 TEST_F(ResultsSceneTest, ARunLeftInThePauseBeforeItsResultsIsSettledOnce)
 {
     struct Row {
@@ -361,7 +386,7 @@ TEST_F(ResultsSceneTest, ARunLeftInThePauseBeforeItsResultsIsSettledOnce)
         answerAll("Hard", numberClass, 3);
         timers.advance(300);
         reporter.messages.clear();
-        ASSERT_EQ(storedBest("Hard", numberClass).value_or(0.0f), 0.0f);
+        EXPECT_EQ(storedBest("Hard", numberClass), 75.0f);
 
         row.leave();
         EXPECT_EQ(storedBest("Hard", numberClass), 75.0f);
@@ -463,4 +488,23 @@ TEST(ResultsSceneKill, APassedClassSurvivesSigkill)
     const testenv::ChildResult child = testenv::runChild("passed_class_then_killed");
     EXPECT_TRUE(child.crashed) << child.exitCode << child.err.toStdString();
     EXPECT_EQ(storedBest("Medium", 3), 100.0f);
+}
+
+// The program killed in the pause after the last answer of a passed class, before its results.
+TESTENV_CHILD(class_answered_then_killed)
+{
+    ResultsSceneTest scene;
+    scene.writeMode("Hard", choiceQuestions(5, 4));
+    scene.answerAll("Hard", 5, 4);
+    if (QXData::shared().stateApp() != StateApp::test || scene.find<QStackedWidget>("tabView")->currentIndex() != 0)
+        return 2;
+    ::raise(SIGKILL);
+    return 3;
+}
+
+TEST(ResultsSceneKill, AClassFinishedInThePauseSurvivesSigkill)
+{
+    const testenv::ChildResult child = testenv::runChild("class_answered_then_killed");
+    EXPECT_TRUE(child.crashed) << child.exitCode << child.err.toStdString();
+    EXPECT_EQ(storedBest("Hard", 5), 100.0f);
 }
