@@ -275,9 +275,11 @@ bool BannerController::showsPicture(const QString& path) const
 bool BannerController::showPicture(const QString& path)
 {
     const QFileInfo info(path);
+    if (!bannerImage_->setPictureFile(path))
+        return false;
     shownSize_ = info.size();
     shownModified_ = info.lastModified();
-    return bannerImage_->setPictureFile(path);
+    return true;
 }
 
 void BannerController::goToBannerURL()

@@ -89,26 +89,25 @@ bool BannerImageView::picturePasses(const QSize& size, int frameCount, const QSi
 
 bool BannerImageView::setPictureFile(const QString& path)
 {
-    clearPicture();
-    auto reader = std::make_unique<QImageReader>(path);
-    // Judged by what the file declares, before any frame is decoded.
-    const QSize size = reader->size();
-    if (!reader->canRead() || !picturePasses(size, reader->imageCount(), largestDrawnSize_))
+    // The picture on show stays until the new one has passed: judged first by what the file declares,
+    // before any frame is decoded, then by its first frame.
+    QImageReader candidate(path);
+    const QSize size = candidate.size();
+    if (!candidate.canRead() || !picturePasses(size, candidate.imageCount(), largestDrawnSize_))
         return false;
+    if (!this->size().isEmpty())
+        candidate.setScaledSize(this->size());
+    if (candidate.read().isNull())
+        return false;
+
+    clearPicture();
     path_ = path;
     reader_ = openReader();
+    readerNext_ = 0;
     pictureSize_ = size;
     // Qt gives -1 for a picture that loops forever and 0 for one shown once.
     const int loops = reader_->loopCount();
     loopsLeft_ = loops < 0 ? -1 : loops;
-    Frame first;
-    if (!decodeNext(first)) {
-        clearPicture();
-        return false;
-    }
-    // The first frame is drawn again at the view's size when first painted.
-    frames_.clear();
-    restartReader();
     update();
     scheduleNext();
     return true;

@@ -28,8 +28,8 @@ public:
     explicit BannerImageView(QWidget* parent = nullptr);
     ~BannerImageView() override;
 
-    // Shows the picture in the file; false when it is not a picture, or one that would cost far more to
-    // draw than the banner shows of it (see picturePasses).
+    // Shows the picture in the file; false, with the picture on show left as it is, when it is not a
+    // picture, or one that would cost far more to draw than the banner shows of it (see picturePasses).
     bool setPictureFile(const QString& path);
     // The largest size the banner is drawn at: its height and the most width it may take (0: as wide
     // as the picture's aspect makes it). Pictures are judged against it; empty, they are judged by their
