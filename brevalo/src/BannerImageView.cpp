@@ -2,6 +2,8 @@
 
 #include "Services.h"
 
+#include <platform/WindowVisibility.h>
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -161,10 +163,10 @@ void BannerImageView::setCovered(bool covered)
     }
 }
 
-// Shown, not covered, and its window not minimised.
+// Shown, not covered, and its window on screen.
 bool BannerImageView::canBeSeen() const
 {
-    return isVisible() && !covered_ && !(window()->windowState() & Qt::WindowMinimized);
+    return isVisible() && !covered_ && platform::windowCanBeSeen(this);
 }
 
 void BannerImageView::restartReader()
@@ -336,6 +338,8 @@ void BannerImageView::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     painter.drawImage(event->rect(), shown_, event->rect());
+    // A window comes on screen (is mapped, or restored) with a paint: the frames go on from here.
+    scheduleNext();
 }
 
 void BannerImageView::resizeEvent(QResizeEvent* event)

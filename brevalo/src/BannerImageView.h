@@ -20,8 +20,8 @@ namespace brevalo {
 // drawn at the view's size (up to a memory budget), so a running animation only copies finished frames,
 // and only the part that differs from the frame before is repainted. The picture plays as often as its
 // loop count says and then rests on its last frame, keeping only that one. While the view is hidden,
-// covered or in a minimised window it waits for no frame and draws nothing; it goes on from where it
-// stopped once it can be seen again.
+// covered or in a window that is not on screen (platform::windowCanBeSeen) it waits for no frame and
+// draws nothing; it goes on from where it stopped once it can be seen again.
 class BannerImageView : public QWidget {
     Q_OBJECT
 public:
