@@ -221,6 +221,34 @@ TEST(Banner, AClickOnAHouseBannerSendsNoCatalogueClick)
     EXPECT_EQ(banner.clickNames, QStringList{"bannerSkelvan"});
 }
 
+// A window comes on screen some time after it is shown, and a host may show it later still: the first
+// rotation waits for it.
+TEST(Banner, TheFirstRotationWaitsForTheWindowToComeOnScreen)
+{
+    CatalogueWorld world;
+    world.online = false;  // house banners only
+    const std::shared_ptr<AdsDownloader> client = world.makeClient();
+    brevalo::Services& services = brevalo::Services::current();
+    platform::VirtualTimerService clock;
+    services.timers = &clock;
+    services.makeDownloader = [client] { return client; };
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.resize(800, 600);
+    auto banner = BannerController::addBannerToWindow(&window);
+    quint32 next = 0;
+    banner->setRandomSource([&next] { return next++; });
+    adstest::spinFor(50);
+    EXPECT_TRUE(banner->selectBanner().isEmpty()) << "a rotation for a window not yet shown";
+    EXPECT_EQ(clock.pendingCount(), 0);
+
+    window.show();
+    ASSERT_TRUE(adstest::spinUntil([&] { return !banner->selectBanner().isEmpty(); }));
+    EXPECT_EQ(banner->selectBanner(), QStringLiteral("bannerLumetra"));
+    clock.advance(15'000);
+    EXPECT_EQ(banner->selectBanner(), QStringLiteral("bannerPallaventa")) << "the rotation goes on";
+}
+
 // A rotation that finds the window hidden or minimised ends the rotation for good: no impression, no
 // download, no timer, and the banner keeps its picture, also once the window is back.
 TEST(Banner, RotationStopsForAWindowThatCannotBeSeen)
