@@ -14,8 +14,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # media: Qt's GStreamer backend and its plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  # headless runs
-  xvfb xauth x11-utils xdotool python3
+  # headless runs (openbox: a window manager for the Xvfb checks that minimise the window)
+  xvfb xauth x11-utils xdotool python3 openbox
   # asset tools and checks
   ffmpeg sox librsvg2-bin fonts-dejavu-core
 )

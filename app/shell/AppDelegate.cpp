@@ -8,6 +8,7 @@
 #include "state/DataCollection.h"
 
 #include <platform/FirstFrame.h>
+#include <platform/WindowVisibility.h>
 
 #include <QMenu>
 
@@ -89,7 +90,7 @@ void AppDelegate::showAppWindow()
 bool AppDelegate::windowIsVisible() const
 {
     MainWindow* window = windowController ? windowController->window() : nullptr;
-    return window && window->isVisible() && !window->isMinimized();
+    return platform::windowCanBeSeen(window);
 }
 
 }  // namespace wm

@@ -10,12 +10,14 @@
 
 #include <platform/MainQueue.h>
 #include <platform/NotificationCenter.h>
+#include <platform/WindowVisibility.h>
 
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPainter>
+#include <QWindow>
 
 #include <cmath>
 
@@ -53,6 +55,7 @@ BannerController::~BannerController()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     timers_.cancel(bannerSwapTimer_);
+    stopWatchingWindow();
     if (host_)
         host_->removeEventFilter(this);
     delete view_.data();
@@ -108,8 +111,42 @@ void BannerController::viewDidLoad()
     QPointer<BannerController> self(this);
     platform::MainQueue::async([self] {
         if (self && !self->bannerSwapTimer_)
-            self->swapBanners();
+            self->startRotation();
     });
+}
+
+// The first rotation waits until the window is on screen: the window system maps a window some time
+// after it is shown, and the host may show it later still.
+void BannerController::startRotation()
+{
+    if (platform::windowCanBeSeen(window_)) {
+        stopWatchingWindow();
+        swapBanners();
+        return;
+    }
+    if (!window_)
+        return;
+    awaitingWindow_ = true;
+    window_->installEventFilter(this);
+    QWindow* handle = window_->windowHandle();
+    if (handle && handle != watchedHandle_) {
+        if (watchedHandle_)
+            watchedHandle_->removeEventFilter(this);
+        watchedHandle_ = handle;
+        handle->installEventFilter(this);
+    }
+}
+
+void BannerController::stopWatchingWindow()
+{
+    if (!awaitingWindow_)
+        return;
+    awaitingWindow_ = false;
+    if (window_ && window_ != host_)
+        window_->removeEventFilter(this);
+    if (watchedHandle_)
+        watchedHandle_->removeEventFilter(this);
+    watchedHandle_ = nullptr;
 }
 
 void BannerController::initBanners()
@@ -173,8 +210,18 @@ void BannerController::updateBannerConstraint()
 
 bool BannerController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == host_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+    const QEvent::Type type = event->type();
+    if (watched == host_ && (type == QEvent::Resize || type == QEvent::LayoutRequest))
         updateBannerConstraint();
+    const bool windowChanged = (watched == window_ && (type == QEvent::Show || type == QEvent::WindowStateChange)) ||
+                               (watched == watchedHandle_ && type == QEvent::Expose);
+    if (awaitingWindow_ && windowChanged) {
+        QPointer<BannerController> self(this);
+        platform::MainQueue::async([self] {
+            if (self && self->awaitingWindow_)
+                self->startRotation();
+        });
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -190,7 +237,7 @@ void BannerController::swapBanners()
 {
     timers_.cancel(bannerSwapTimer_);
     bannerSwapTimer_ = 0;
-    if (!window_ || !window_->isVisible())
+    if (!platform::windowCanBeSeen(window_))
         return;
 
     bannerInfo_ = downloader_ ? downloader_->bannerInfo() : QVariantMap();
@@ -275,9 +322,11 @@ bool BannerController::showsPicture(const QString& path) const
 bool BannerController::showPicture(const QString& path)
 {
     const QFileInfo info(path);
+    if (!bannerImage_->setPictureFile(path))
+        return false;
     shownSize_ = info.size();
     shownModified_ = info.lastModified();
-    return bannerImage_->setPictureFile(path);
+    return true;
 }
 
 void BannerController::goToBannerURL()

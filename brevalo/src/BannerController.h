@@ -15,6 +15,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QWindow;
 
 namespace brevalo {
 
@@ -27,6 +28,8 @@ class BannerImageView;
 // A rotation that brings the picture already on show leaves it as it is (it goes on or stays at rest),
 // and once a catalogue has answered, a house banner on show stays until a catalogue banner is ready, so
 // that a banner that has played comes to rest. While a splash screen covers it, the banner draws nothing.
+// The rotation starts once the window is on screen and ends for good at a rotation that finds the window
+// off screen (hidden, minimised or unmapped: platform::windowCanBeSeen); the banner keeps its picture.
 class BannerController : public QObject, public BannerControlling {
     Q_OBJECT
 public:
@@ -34,7 +37,7 @@ public:
     static constexpr double kDefaultHeight = 100.0;
 
     // Installs the banner in `window` (its central widget when it has one) and starts the rotation on
-    // the next turn of the main queue.
+    // the next turn of the main queue, or once the window has come on screen.
     static std::unique_ptr<BannerController> addBannerToWindow(QWidget* window);
     explicit BannerController(QWidget* window);
     ~BannerController() override;
@@ -69,6 +72,8 @@ protected:
 private:
     void setWindow(QWidget* window);
     void viewDidLoad();
+    void startRotation();
+    void stopWatchingWindow();
     void initBanners();
     void setBannerConstraints();
     void updateBannerConstraint();
@@ -85,6 +90,8 @@ private:
     QPointer<QWidget> window_;
     QPointer<QWidget> host_;
     QPointer<QWidget> view_;
+    bool awaitingWindow_ = false;  // the first rotation waits for the window to come on screen
+    QPointer<QWindow> watchedHandle_;
     BannerImageView* bannerImage_ = nullptr;
     QAbstractButton* button_ = nullptr;
     std::shared_ptr<AdsDownloader> downloader_;

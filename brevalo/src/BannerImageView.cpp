@@ -2,6 +2,8 @@
 
 #include "Services.h"
 
+#include <platform/WindowVisibility.h>
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -89,26 +91,25 @@ bool BannerImageView::picturePasses(const QSize& size, int frameCount, const QSi
 
 bool BannerImageView::setPictureFile(const QString& path)
 {
-    clearPicture();
-    auto reader = std::make_unique<QImageReader>(path);
-    // Judged by what the file declares, before any frame is decoded.
-    const QSize size = reader->size();
-    if (!reader->canRead() || !picturePasses(size, reader->imageCount(), largestDrawnSize_))
+    // The picture on show stays until the new one has passed: judged first by what the file declares,
+    // before any frame is decoded, then by its first frame.
+    QImageReader candidate(path);
+    const QSize size = candidate.size();
+    if (!candidate.canRead() || !picturePasses(size, candidate.imageCount(), largestDrawnSize_))
         return false;
+    if (!this->size().isEmpty())
+        candidate.setScaledSize(this->size());
+    if (candidate.read().isNull())
+        return false;
+
+    clearPicture();
     path_ = path;
     reader_ = openReader();
+    readerNext_ = 0;
     pictureSize_ = size;
     // Qt gives -1 for a picture that loops forever and 0 for one shown once.
     const int loops = reader_->loopCount();
     loopsLeft_ = loops < 0 ? -1 : loops;
-    Frame first;
-    if (!decodeNext(first)) {
-        clearPicture();
-        return false;
-    }
-    // The first frame is drawn again at the view's size when first painted.
-    frames_.clear();
-    restartReader();
     update();
     scheduleNext();
     return true;
@@ -162,10 +163,10 @@ void BannerImageView::setCovered(bool covered)
     }
 }
 
-// Shown, not covered, and its window not minimised.
+// Shown, not covered, and its window on screen.
 bool BannerImageView::canBeSeen() const
 {
-    return isVisible() && !covered_ && !(window()->windowState() & Qt::WindowMinimized);
+    return isVisible() && !covered_ && platform::windowCanBeSeen(this);
 }
 
 void BannerImageView::restartReader()
@@ -337,6 +338,8 @@ void BannerImageView::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     painter.drawImage(event->rect(), shown_, event->rect());
+    // A window comes on screen (is mapped, or restored) with a paint: the frames go on from here.
+    scheduleNext();
 }
 
 void BannerImageView::resizeEvent(QResizeEvent* event)

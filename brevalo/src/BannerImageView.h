@@ -20,16 +20,16 @@ namespace brevalo {
 // drawn at the view's size (up to a memory budget), so a running animation only copies finished frames,
 // and only the part that differs from the frame before is repainted. The picture plays as often as its
 // loop count says and then rests on its last frame, keeping only that one. While the view is hidden,
-// covered or in a minimised window it waits for no frame and draws nothing; it goes on from where it
-// stopped once it can be seen again.
+// covered or in a window that is not on screen (platform::windowCanBeSeen) it waits for no frame and
+// draws nothing; it goes on from where it stopped once it can be seen again.
 class BannerImageView : public QWidget {
     Q_OBJECT
 public:
     explicit BannerImageView(QWidget* parent = nullptr);
     ~BannerImageView() override;
 
-    // Shows the picture in the file; false when it is not a picture, or one that would cost far more to
-    // draw than the banner shows of it (see picturePasses).
+    // Shows the picture in the file; false, with the picture on show left as it is, when it is not a
+    // picture, or one that would cost far more to draw than the banner shows of it (see picturePasses).
     bool setPictureFile(const QString& path);
     // The largest size the banner is drawn at: its height and the most width it may take (0: as wide
     // as the picture's aspect makes it). Pictures are judged against it; empty, they are judged by their

@@ -8,6 +8,7 @@
 #include <platform/MainQueue.h>
 #include <platform/NotificationCenter.h>
 #include <platform/WindowNotifications.h>
+#include <platform/WindowVisibility.h>
 
 #include <QThreadPool>
 #include <QWidget>
@@ -218,6 +219,9 @@ void SplashScreenPresenter::forceShowSplashScreens()
 {
     if (show_ || !isFocus_ || controllers_.empty())
         return;
+    // The window the show would begin in must be on screen (a minimised window may keep the focus).
+    if (!platform::windowCanBeSeen((active_ ? active_ : controllers_.front().get())->window()))
+        return;
     ++splashScreenStartCount_;
     post(ZAVsplashScreenWillShow);
     needShow_ = false;
@@ -288,7 +292,9 @@ void SplashScreenPresenter::startShowVideo()
 
     const bool haveVideo = !videoUrl_.isEmpty() || (!defaultVideoUrl_.isEmpty() && videoController_);
     if (haveVideo) {
-        sendBeacon(QStringLiteral("imp_stat"));
+        // No impression for a video in a window that is not on screen.
+        if (videoController_ && platform::windowCanBeSeen(videoController_->window()))
+            sendBeacon(QStringLiteral("imp_stat"));
         if (videoController_) {
             videoController_->setVideoUrl(!videoUrl_.isEmpty() ? videoUrl_ : defaultVideoUrl_);
             videoController_->showVideo();

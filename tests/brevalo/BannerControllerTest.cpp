@@ -1,5 +1,6 @@
 #include "BannerController.h"
 #include "AdsDownloader.h"
+#include "AdsEventLogger.h"
 #include "BannerImageView.h"
 #include "HouseBanners.h"
 #include "Services.h"
@@ -220,20 +221,81 @@ TEST(Banner, AClickOnAHouseBannerSendsNoCatalogueClick)
     EXPECT_EQ(banner.clickNames, QStringList{"bannerSkelvan"});
 }
 
-TEST(Banner, RotationStopsForAHiddenWindow)
+// A window comes on screen some time after it is shown, and a host may show it later still: the first
+// rotation waits for it.
+TEST(Banner, TheFirstRotationWaitsForTheWindowToComeOnScreen)
 {
     CatalogueWorld world;
-    world.online = false;
-    BannerWorld banner(world.makeClient());
-    banner.install({1, 3});
-    banner.window.hide();
-    banner.clock.advance(60'000);
-    EXPECT_EQ(banner.banner->selectBanner(), QStringLiteral("bannerPallaventa"));
-    banner.window.show();
-    banner.clock.advance(60'000);
-    EXPECT_EQ(banner.banner->selectBanner(), QStringLiteral("bannerPallaventa")) << "the last picture stays";
-    banner.banner->view()->findChild<brevalo::BannerImageView*>("bannerImage")->setAnimates(false);
-    EXPECT_EQ(banner.clock.pendingCount(), 0) << "no rotation waits";
+    world.online = false;  // house banners only
+    const std::shared_ptr<AdsDownloader> client = world.makeClient();
+    brevalo::Services& services = brevalo::Services::current();
+    platform::VirtualTimerService clock;
+    services.timers = &clock;
+    services.makeDownloader = [client] { return client; };
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    window.resize(800, 600);
+    auto banner = BannerController::addBannerToWindow(&window);
+    quint32 next = 0;
+    banner->setRandomSource([&next] { return next++; });
+    adstest::spinFor(50);
+    EXPECT_TRUE(banner->selectBanner().isEmpty()) << "a rotation for a window not yet shown";
+    EXPECT_EQ(clock.pendingCount(), 0);
+
+    window.show();
+    ASSERT_TRUE(adstest::spinUntil([&] { return !banner->selectBanner().isEmpty(); }));
+    EXPECT_EQ(banner->selectBanner(), QStringLiteral("bannerLumetra"));
+    clock.advance(15'000);
+    EXPECT_EQ(banner->selectBanner(), QStringLiteral("bannerPallaventa")) << "the rotation goes on";
+}
+
+// A rotation that finds the window hidden or minimised ends the rotation for good: no impression, no
+// download, no timer, and the banner keeps its picture, also once the window is back.
+TEST(Banner, RotationStopsForAWindowThatCannotBeSeen)
+{
+    struct Row {
+        const char* name;
+        std::function<void(QWidget&)> conceal;
+        std::function<void(QWidget&)> reveal;
+    };
+    const std::vector<Row> rows = {
+        {"minimised", [](QWidget& w) { w.showMinimized(); }, [](QWidget& w) { w.showNormal(); }},
+        {"hidden", [](QWidget& w) { w.hide(); }, [](QWidget& w) { w.show(); }},
+    };
+    CatalogueWorld world;
+    // The catalogue client is one per process: each row's window and banner share it.
+    const std::shared_ptr<AdsDownloader> client = clientWithBannerReady(world, 0, 0);  // the first banner, "r" 30
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        BannerWorld banner(client);
+        const int impressions = world.countRequests("/imp/a");
+        // The beacon's deadline runs on the virtual clock: it must have finished before the clock moves.
+        QSignalSpy finished(dynamic_cast<brevalo::AdsEventLogger*>(brevalo::Services::current().eventLogger().get()),
+                            &brevalo::AdsEventLogger::beaconFinished);
+        banner.install();
+        ASSERT_TRUE(adstest::spinUntil([&] { return finished.size() == 1; }));
+        ASSERT_EQ(world.countRequests("/imp/a"), impressions + 1);
+        const QString shown = banner.picture();
+        const int media = world.countRequests("/media/");
+
+        row.conceal(banner.window);
+        QCoreApplication::processEvents();
+        banner.clock.advance(5 * 60'000);
+        adstest::spinFor(100);
+        EXPECT_EQ(world.countRequests("/imp/a"), impressions + 1) << "an impression for a window nobody sees";
+        EXPECT_EQ(world.countRequests("/media/"), media) << "a download for a window nobody sees";
+        EXPECT_EQ(banner.clock.pendingCount(), 0) << "a timer waits";
+        EXPECT_EQ(banner.picture(), shown);
+
+        row.reveal(banner.window);
+        QCoreApplication::processEvents();
+        banner.clock.advance(5 * 60'000);
+        adstest::spinFor(100);
+        EXPECT_EQ(world.countRequests("/imp/a"), impressions + 1) << "the rotation started again";
+        EXPECT_EQ(banner.picture(), shown) << "the last picture stays";
+        banner.banner->view()->findChild<brevalo::BannerImageView*>("bannerImage")->setAnimates(false);
+        EXPECT_EQ(banner.clock.pendingCount(), 0) << "no rotation waits";
+    }
 }
 
 TEST(Banner, RotationIntervalFromTheEntry)

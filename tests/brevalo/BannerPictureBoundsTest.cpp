@@ -63,6 +63,7 @@ TEST(BannerPictureBounds, PicturesFarLargerThanTheBannerOrWithManyFramesAreRefus
     BannerImageView view;
     view.resize(600, 100);
     view.setLargestDrawnSize(QSize(800, 100));
+    QSize onShow;
     for (const Row& row : rows) {
         SCOPED_TRACE(QStringLiteral("%1x%2, %3 frames")
                          .arg(row.size.width())
@@ -72,8 +73,10 @@ TEST(BannerPictureBounds, PicturesFarLargerThanTheBannerOrWithManyFramesAreRefus
         const QString path = writeFile(dir, QStringLiteral("banner.gif"), handMadeGif(row.size, row.frames));
         ASSERT_FALSE(path.isEmpty());
         EXPECT_EQ(view.setPictureFile(path), row.shown);
-        EXPECT_EQ(view.hasPicture(), row.shown);
-        EXPECT_EQ(view.pictureSize(), row.shown ? row.size : QSize());
+        // A refused picture leaves the one on show.
+        if (row.shown)
+            onShow = row.size;
+        EXPECT_EQ(view.pictureSize(), onShow);
     }
     for (const QString& name : brevalo::HouseBanners::standardBanners()) {
         SCOPED_TRACE(name.toStdString());
@@ -110,6 +113,58 @@ TEST(BannerPictureBounds, ARefusedCatalogueBannerCountsAsAFailedDownload)
     EXPECT_TRUE(banner->view()->isVisible());
     EXPECT_EQ(banner->view()->geometry(), QRect(100, 500, 600, 100));
     adstest::spinFor(100);
+    EXPECT_EQ(world.countRequests("/imp/"), 0);
+}
+
+// A catalogue picture that the banner refuses changes nothing on screen: the house banner on show stays
+// with its picture, rotation after rotation, whatever is wrong with the catalogue's file.
+TEST(BannerPictureBounds, ARefusedCataloguePictureLeavesTheHouseBannerOnShow)
+{
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+    };
+    const std::vector<Row> rows = {
+        {"far too large", handMadeGif({4000, 4000}, 40)},
+        {"too many frames", handMadeGif({600, 100}, 251)},
+        {"not a picture", QByteArray("no picture in here")},
+        {"no frame that decodes", handMadeGif({600, 100}, 2).left(40)},
+    };
+    adstest::CatalogueWorld world;
+    world.gifBytes = rows.front().bytes;
+    brevalo::Services& services = brevalo::Services::current();
+    services.timers = &world.clock;
+    auto client = std::make_shared<brevalo::AdsDownloader>(world.environment());
+    QSignalSpy names(client.get(), &brevalo::AdsDownloader::namesLoaded);
+    ASSERT_TRUE(adstest::spinUntil([&] { return names.size() == 1; }));
+    QSignalSpy downloaded(client.get(), &brevalo::AdsDownloader::bannerDownloaded);
+    client->downloadBanner();
+    ASSERT_TRUE(adstest::spinUntil([&] { return downloaded.size() == 1; }));
+    services.makeDownloader = [client] { return client; };
+
+    QMainWindow window;
+    showHost(window);
+    auto banner = brevalo::BannerController::addBannerToWindow(&window);
+    banner->setRandomSource([] { return quint32(1); });
+    banner->setHeight(100.0);
+    ASSERT_TRUE(adstest::spinUntil([&] { return !banner->selectBanner().isEmpty(); }));
+    const QString house = brevalo::HouseBanners::bannerFromName(QStringLiteral("bannerPallaventa"));
+    auto* image = banner->view()->findChild<BannerImageView*>("bannerImage");
+    ASSERT_EQ(image->picturePath(), house);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The catalogue's file, as the client hands it to the banner.
+        ASSERT_FALSE(writeFile(world.cacheDir, QStringLiteral("banner_a.gif"), row.bytes).isEmpty());
+        for (int rotation = 1; rotation <= 3; ++rotation) {
+            SCOPED_TRACE(rotation);
+            world.clock.advance(qint64(banner->lastIntervalSeconds()) * 1000);
+            adstest::spinFor(20);
+            EXPECT_EQ(banner->selectBanner(), QStringLiteral("bannerPallaventa"));
+            EXPECT_TRUE(image->hasPicture()) << "the banner lost its picture";
+            EXPECT_EQ(image->picturePath().toStdString(), house.toStdString());
+            EXPECT_TRUE(banner->view()->isVisible());
+        }
+    }
     EXPECT_EQ(world.countRequests("/imp/"), 0);
 }
 

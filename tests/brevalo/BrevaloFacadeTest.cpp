@@ -38,6 +38,12 @@ protected:
         qInstallMessageHandler(captureLog);
     }
     void TearDown() override { qInstallMessageHandler(nullptr); }
+    // A show begins only in a window on screen.
+    static void showOnScreen(QWidget& window)
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
 
     SplashWorld world;
     QWidget win1, win2;
@@ -194,6 +200,7 @@ TEST_F(Facade, LoadTimeAndDelayChecks)
 
 TEST_F(Facade, TheShowTimingDoesNotDependOnTheLoadTime)
 {
+    showOnScreen(win1);
     Brevalo::setSplashScreenLoadTime(12);
     Brevalo::setSplashScreenDelay(12.9);
     world.key = &win1;
@@ -223,6 +230,7 @@ TEST_F(Facade, SplashCheckWarnsBeforeThePresenterExists)
 
 TEST_F(Facade, ForceShowCancelsTheWaitsAndNeedsFocus)
 {
+    showOnScreen(win1);
     world.key = nullptr;
     ASSERT_TRUE(Brevalo::addSplashScreenToWindow(&win1));
     Brevalo::forceShow();
@@ -249,6 +257,7 @@ TEST_F(Facade, StoreLinkBuilder)
 
 TEST_F(Facade, DefaultVideoFromTheHostBundle)
 {
+    showOnScreen(win1);
     QTemporaryDir bundle;
     QDir(bundle.path()).mkpath("Resources");
     QFile video(bundle.filePath("Resources/Farrowlight 2 bannershit.mp4"));

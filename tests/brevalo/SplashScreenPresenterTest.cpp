@@ -18,6 +18,11 @@ protected:
         world.isShowing = [this] { return presenter && presenter->isShow(); };
         win1.setObjectName("w1");
         win2.setObjectName("w2");
+        // A show begins only in a window on screen.
+        for (QWidget* window : {&win1, &win2}) {
+            window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        }
         presenter = std::make_unique<SplashScreenPresenter>(services);
         presenter->setDelayForFirstStart(30);
     }
@@ -83,6 +88,28 @@ TEST_F(Presenter, RegistrationAnswersTrueOnceAndAKeyWindowIsAnnouncedToEveryone)
     EXPECT_EQ(presenter->activeSplashScreenController(), world.fake(&win1));
     EXPECT_TRUE(world.journal.entries.contains("w2.unity"));
     EXPECT_EQ(world.fake(&win1)->output(), presenter.get());
+}
+
+// A minimised window may keep the focus (it does without a window manager): it is not on screen, so no
+// show begins in it, and a show under way sends no impression for a video nobody sees.
+TEST_F(Presenter, AWindowOffScreenBeginsNoShowAndCountsNoImpression)
+{
+    world.catalogue->video = QUrl::fromLocalFile("/cache/promo.mp4");
+    world.catalogue->info = {{"imp_stat", "https://beacons.test/imp"}};
+    readyToShow();
+    win1.showMinimized();
+    presenter->showSplashScreens();
+    EXPECT_FALSE(presenter->isShow());
+    EXPECT_TRUE(world.journal.with("post:").isEmpty());
+
+    win1.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win1));
+    presenter->showSplashScreens();
+    ASSERT_TRUE(presenter->isShow());
+    win1.showMinimized();
+    world.advance(5000);
+    EXPECT_EQ(presenter->stateSplashScreen(), State::SplashScreenStateVideo);
+    EXPECT_TRUE(world.logger->urls.isEmpty()) << world.logger->urls.join(' ').toStdString();
 }
 
 TEST_F(Presenter, TimelineOfAnUninterruptedShow)

@@ -16,6 +16,9 @@
 #           as a placement test again: its toolbar (SKIP) and Ctrl+1.
 #   pausekill: kill -9 at 0.1, 0.5 and 0.9 s after the last answer of a class, in the pause before its
 #           results: each time the relaunched program's settings hold the class's 100 %.
+#   minimised: with a window manager (Openbox, started on this X server) and the catalogue's banner on
+#           show (a new rotation every 30 s), Ctrl+W minimises the window (there is no tray): no
+#           impression within 70 s after, and at most 1 CPU tick in 10 s (see rest()).
 # The rest checks allow 2 ticks where a quiet machine shows 0 or 1: the analytics session's 5-second
 # refresh and the banner's rotation (a beacon every 30 s) may each cost a tick on a loaded machine.
 # WORDMERE_REST_TICKS (2 unless set) is the most ticks allowed: the sanitizer build, where the periodic
@@ -24,7 +27,7 @@
 # question-dot row's watch rests after 3 quiet seconds.
 # Each step waits for the screen the next one needs (tests/support/xvfb-wait.sh).
 # With WORDMERE_SHOTS set to a folder, a PNG of each screen is saved there.
-# usage: road_xvfb.sh road|race|screens|house|placement|pausekill WORDMERE_BINARY WINDOW_PIXELS_BINARY PROMO_CATALOGUE_BINARY BANNER_GIF
+# usage: road_xvfb.sh road|race|screens|house|placement|pausekill|minimised WORDMERE_BINARY WINDOW_PIXELS_BINARY PROMO_CATALOGUE_BINARY BANNER_GIF
 set -euo pipefail
 export mode=$1 bin=$2 pixels=$3 here=$(cd "$(dirname "$0")" && pwd)
 export work=$(mktemp -d)
@@ -70,13 +73,14 @@ make_choice_bundle() {
   echo "$root/bin/wordmere"
 }
 export known_bin= choice_bin=
-case "$mode" in road | race | screens | house | placement | pausekill) ;; *) echo "unknown mode $mode" >&2; exit 2 ;; esac
+case "$mode" in road | race | screens | house | placement | pausekill | minimised) ;; *) echo "unknown mode $mode" >&2; exit 2 ;; esac
 known_bin=$(make_known_bundle)
 [ "$mode" = pausekill ] && choice_bin=$(make_choice_bundle)
 case "$mode" in
-screens | house) write_promo_settings "$settings" ;;
+screens | house | minimised) write_promo_settings "$settings" ;;
 esac
 export settle=${WORDMERE_REST_SETTLE:-4} rest_ticks=${WORDMERE_REST_TICKS:-2}
+[ "$mode" = minimised ] && rest_ticks=${WORDMERE_REST_TICKS:-1}
 
 cat >"$work/inner.sh" <<'INNER'
 #!/usr/bin/env bash
@@ -409,6 +413,31 @@ house)
   settle=0; rest welcome
   [ "$(banner_row | md5sum)" = "$before" ] || fail "the house banner changed while at rest"
   echo "ok: the house banner rests on its last frame"
+  kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
+  ;;
+minimised)
+  # A window manager of this X server's own, ended with the script.
+  openbox >"$work/openbox.txt" 2>&1 &
+  wm=$!
+  trap 'kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null' EXIT
+  wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  wait_for wm_ready || fail "Openbox did not start: $(cat "$work/openbox.txt")"
+  launch "$known_bin"
+  wait_for on_welcome || fail "no welcome screen"
+  impressions() { grep -c '^GET /imp/banner' "$promo_requests"; }
+  # The catalogue's banner takes the house banner's place at the first rotation, 15 s in.
+  wait_for -t 45 grep -q '^GET /imp/banner' "$promo_requests" || fail "the catalogue banner did not show"
+  xdotool key ctrl+w
+  minimised() { xprop -id "$wid" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+  wait_for minimised || fail "Ctrl+W did not minimise the window"
+  since=$(date +%s); before=$(impressions)
+  echo "ok: Ctrl+W minimised the window, $before impressions so far"
+  # (No screenshot of a window that is not on screen.)
+  WORDMERE_SHOTS= rest minimised
+  left=$((since + 70 - $(date +%s)))
+  [ "$left" -le 0 ] || sleep "$left"
+  [ "$(impressions)" -eq "$before" ] || fail "$(($(impressions) - before)) impressions in the 70 s after the window was minimised"
+  echo "ok: no impression in the 70 s after the window was minimised"
   kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
   ;;
 esac
