@@ -15,7 +15,7 @@ PACKAGES=(
   # media: Qt's GStreamer backend and its plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   # headless runs
-  xvfb xauth x11-utils xdotool python3
+  xvfb xauth x11-utils xdotool python3 openbox
   # asset tools and checks
   ffmpeg sox librsvg2-bin fonts-dejavu-core
 )
