@@ -68,6 +68,9 @@ int main(int argc, char* argv[])
     SingleInstance instance(platform::Defaults::standardFilePath());
     if (!instance.claim())
         return 0;
+    // A copy that runs without the lock never writes the settings file; its saves fail and say why.
+    if (!instance.writeRefusal().isEmpty())
+        platform::Defaults::refuseStandardWrites(instance.writeRefusal());
 
     // The window comes first; the music's player is made, and the analytics store opened, once it has
     // been painted.

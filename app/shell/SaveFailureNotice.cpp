@@ -4,6 +4,9 @@
 
 #include <platform/Defaults.h>
 
+#include <QEvent>
+#include <QWidget>
+
 namespace wm {
 
 SaveFailureNotice::SaveFailureNotice(platform::Defaults& store, std::function<QWidget*()> window, QObject* parent)
@@ -19,6 +22,23 @@ SaveFailureNotice::SaveFailureNotice(platform::Defaults& store, std::function<QW
 SaveFailureNotice::~SaveFailureNotice()
 {
     store_.setSaveFailureHandler(nullptr);
+    if (watched_)
+        watched_->removeEventFilter(this);
+}
+
+bool SaveFailureNotice::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window shows or leaves its minimised state: the notice it missed opens once that has settled.
+    if (watched == watched_ && (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!told_ && !pendingPath_.isEmpty())
+                    tell(pendingPath_, pendingReason_);
+            },
+            Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void SaveFailureNotice::tell(const QString& path, const QString& reason)
@@ -28,7 +48,26 @@ void SaveFailureNotice::tell(const QString& path, const QString& reason)
     QWidget* window = window_ ? window_() : nullptr;
     if (!window)
         return;
+    if (!window->isVisible() || window->isMinimized()) {
+        if (pendingPath_.isEmpty()) {
+            pendingPath_ = path;
+            pendingReason_ = reason;
+        }
+        if (watched_ != window) {
+            if (watched_)
+                watched_->removeEventFilter(this);
+            window->installEventFilter(this);
+            watched_ = window;
+        }
+        return;
+    }
     told_ = true;
+    pendingPath_.clear();
+    pendingReason_.clear();
+    if (watched_) {
+        watched_->removeEventFilter(this);
+        watched_ = nullptr;
+    }
     QString why = reason.trimmed();
     while (why.endsWith(u'.'))
         why.chop(1);

@@ -17,7 +17,8 @@ namespace wm {
 
 // Tells the learner when the settings cannot be saved: the first failed save of the run opens one
 // window-modal notice on the main window, with the file, the reason and what it means for the progress;
-// later failures stay on the console. It never waits for an answer.
+// later failures stay on the console. It never waits for an answer. A notice never shows without its
+// window: while the window is hidden or minimised, it waits for the window to come back.
 class SaveFailureNotice : public QObject {
     Q_OBJECT
 
@@ -29,6 +30,9 @@ public:
     // The notice while it is open, for tests.
     [[nodiscard]] Alert* alert() const { return alert_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void tell(const QString& path, const QString& reason);
 
@@ -36,6 +40,10 @@ private:
     std::function<QWidget*()> window_;
     bool told_ = false;
     QPointer<Alert> alert_;
+    // The first failure while the window was away, told when it comes back.
+    QString pendingPath_;
+    QString pendingReason_;
+    QPointer<QWidget> watched_;
 };
 
 }  // namespace wm

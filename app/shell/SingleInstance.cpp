@@ -1,6 +1,7 @@
 #include "shell/SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -59,6 +61,55 @@ QString serverFolder(const QString& realSettingsPath)
     return isPrivateFolder(own) ? QFile::decodeName(own) : QString();
 }
 
+// The nearest part of an absolute path that exists, with its links resolved, and the rest as written.
+QString resolvedPath(const QString& absolutePath)
+{
+    QFileInfo info(absolutePath);
+    QStringList rest;
+    while (!info.exists() && !info.isSymLink() && !info.isRoot()) {
+        rest.prepend(info.fileName());
+        info.setFile(info.absolutePath());
+    }
+    // A link that leads nowhere stands for itself.
+    QString real = info.canonicalFilePath();
+    if (real.isEmpty())
+        real = info.absoluteFilePath();
+    for (const QString& part : std::as_const(rest))
+        real += (real.endsWith(u'/') ? QString() : QStringLiteral("/")) + part;
+    return real;
+}
+
+// What is at a lock's path instead of a lock file, after "the lock file <path> ".
+QString notALockFile(const struct stat& st)
+{
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("is a link");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("is a folder");
+    return QStringLiteral("is not a regular file");
+}
+
+// True when a program, of any user, holds or waits for a lock on the file with this inode. A lock file
+// this process may not open can still be another user's running program's. Only the inode is compared
+// (the devices the kernel lists need not be those that stat gives): a match on another file system only
+// makes a start wait as for a held lock.
+bool someoneLocks(const struct stat& st)
+{
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    // "1: FLOCK  ADVISORY  WRITE 4242 08:01:131090 0 EOF", a waiter with "->" after the number.
+    const QByteArray inode = ':' + QByteArray::number(qulonglong(st.st_ino));
+    const QList<QByteArray> lines = locks.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        for (const QByteArray& field : line.simplified().split(' ')) {
+            if (field.count(':') == 2 && field.endsWith(inode))
+                return true;
+        }
+    }
+    return false;
+}
+
 QString lockPathOf(const QString& realSettingsPath)
 {
     return realSettingsPath + QStringLiteral(".lock");
@@ -99,20 +150,15 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::realSettingsPath(const QString& settingsFilePath)
 {
-    // The nearest part of the path that exists, with its links resolved, and the rest as written.
-    QFileInfo info(QDir::cleanPath(QFileInfo(settingsFilePath).absoluteFilePath()));
-    QStringList rest;
-    while (!info.exists() && !info.isSymLink() && !info.isRoot()) {
-        rest.prepend(info.fileName());
-        info.setFile(info.absolutePath());
-    }
-    // A link that leads nowhere stands for itself.
-    QString real = info.canonicalFilePath();
-    if (real.isEmpty())
-        real = info.absoluteFilePath();
-    for (const QString& part : std::as_const(rest))
-        real += (real.endsWith(u'/') ? QString() : QStringLiteral("/")) + part;
-    return real;
+    const QString path = QDir::cleanPath(QFileInfo(settingsFilePath).absoluteFilePath());
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    // Nothing there yet, or a regular file (through links or not): its real path.
+    if (::lstat(name.constData(), &st) != 0 || (::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode)))
+        return resolvedPath(path);
+    const QFileInfo info(path);
+    const QString folder = resolvedPath(info.absolutePath());
+    return folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + info.fileName();
 }
 
 QString SingleInstance::lockPath(const QString& settingsFilePath)
@@ -128,46 +174,111 @@ QString SingleInstance::serverPath(const QString& settingsFilePath)
 bool SingleInstance::claim()
 {
     QDir().mkpath(QFileInfo(realPath_).absolutePath());
-    const Lock lock = takeLock();
-    if (lock == Lock::taken) {
+    const QString lockPath = lockPathOf(realPath_);
+    Attempt attempt = takeLock();
+    if (attempt.lock == Lock::busy) {
+        // The writer listens right after it has taken the lock, and one that ends meanwhile leaves the lock
+        // to this start.
+        const QDeadlineTimer deadline(kHandOverMs);
+        for (;;) {
+            if (handOver(0))
+                return false;
+            attempt = takeLock();
+            if (attempt.lock != Lock::busy || deadline.hasExpired())
+                break;
+            QThread::msleep(kRetryMs);
+        }
+        if (attempt.lock == Lock::busy) {
+            qWarning().noquote() << QStringLiteral(
+                                        "Wordmere: another copy of the program is using the settings file %1 and does "
+                                        "not answer (it holds the lock file %2); this copy ends without writing it")
+                                        .arg(realPath_, lockPath);
+            return false;
+        }
+    }
+    if (attempt.lock == Lock::taken) {
         listen();
         return true;
     }
-    if (handOver(lock == Lock::busy ? kHandOverMs : 0))
+    if (handOver(0))
         return false;
-    if (lock == Lock::impossible) {
-        // Nothing can be made in the settings folder, so no copy can replace the file there: this one
-        // runs, and its saves fail and say so.
-        listen();
-        return true;
+    // No lock can be had and none is held. Where nothing can be made in the settings folder, no copy can
+    // replace the file there: this one runs, and its saves fail and say so. Where something else is in the
+    // way, this one runs and never writes the file.
+    if (attempt.lock == Lock::unguarded) {
+        writeRefusal_ = QStringLiteral("its lock file %1 %2").arg(lockPath, attempt.why);
+        qWarning().noquote() << QStringLiteral(
+                                    "Wordmere: the lock file %1 %2; this copy runs without saving the settings file %3")
+                                    .arg(lockPath, attempt.why, realPath_);
     }
-    qWarning().noquote() << QStringLiteral(
-                                "Wordmere: another copy of the program is using the settings file %1 and does not "
-                                "answer; this copy ends without writing it")
-                                .arg(realPath_);
-    return false;
+    listen();
+    return true;
 }
 
 // The lock is the file's own: whoever holds it may write the settings file. The system releases it when
-// its holder ends, so one left by a killed program is simply taken.
-SingleInstance::Lock SingleInstance::takeLock()
+// its holder ends, so one left by a killed program is simply taken. Only a regular file is opened, never
+// through a link: opening a device can act on it, and a link could lead out of the settings folder.
+SingleInstance::Attempt SingleInstance::takeLock(bool mayMoveForeignLock)
 {
-    const QByteArray path = QFile::encodeName(lockPathOf(realPath_));
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0)
-        fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a lock that is there will do
+    const QString lockPath = lockPathOf(realPath_);
+    const QByteArray path = QFile::encodeName(lockPath);
+    struct stat st {};
+    const bool exists = ::lstat(path.constData(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode))
+        return {Lock::unguarded, notALockFile(st)};
+    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | flags, 0600);
+    if (fd < 0 && exists)
+        fd = ::open(path.constData(), O_RDONLY | flags);  // a lock that is there will do
     if (fd < 0) {
-        // A folder that takes no new file holds no new settings file either; anything else in the way
-        // leaves the file unguarded, so this copy must not write it.
-        const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
-        return ::access(folder.constData(), W_OK) != 0 ? Lock::impossible : Lock::busy;
+        const int error = errno;
+        if (!exists || error == ENOENT) {
+            // A folder that takes no new file holds no new settings file either.
+            const QByteArray folder = QFile::encodeName(QFileInfo(lockPath).absolutePath());
+            if (::access(folder.constData(), W_OK) != 0)
+                return {Lock::impossible, {}};
+            return {Lock::unguarded, QStringLiteral("cannot be made (%1)").arg(qt_error_string(error))};
+        }
+        if (error == ELOOP)
+            return {Lock::unguarded, QStringLiteral("is a link")};
+        if (error != EACCES && error != EPERM)
+            return {Lock::unguarded, QStringLiteral("cannot be opened (%1)").arg(qt_error_string(error))};
+        // Another user's lock file (one left by a start as root, say): held, or left behind.
+        if (someoneLocks(st))
+            return {Lock::busy, {}};
+        if (mayMoveForeignLock)
+            return moveForeignLockAside(qt_error_string(error));
+        return {Lock::unguarded, QStringLiteral("cannot be opened (%1)").arg(qt_error_string(error))};
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return {Lock::unguarded, notALockFile(opened)};
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        return Lock::busy;
+        return {Lock::busy, {}};
     }
     lockFd_ = fd;
-    return Lock::taken;
+    return {Lock::taken, {}};
+}
+
+// A lock file this user may not open and nothing holds: where the folder is the user's to write, it is
+// moved aside as "<lock>.foreign-<UTC time>", named on the console, and a new one is taken.
+SingleInstance::Attempt SingleInstance::moveForeignLockAside(const QString& openError)
+{
+    const QString lockPath = lockPathOf(realPath_);
+    const QString cannot = QStringLiteral("cannot be opened (%1)").arg(openError);
+    const QByteArray folder = QFile::encodeName(QFileInfo(lockPath).absolutePath());
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return {Lock::unguarded, cannot};
+    const QString aside = lockPath + QStringLiteral(".foreign-") +
+                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
+    if (std::rename(QFile::encodeName(lockPath).constData(), QFile::encodeName(aside).constData()) != 0)
+        return {Lock::unguarded, QStringLiteral("%1 nor moved aside (%2)").arg(cannot, qt_error_string(errno))};
+    qWarning().noquote() << QStringLiteral("Wordmere: the lock file %1 could not be opened (%2); it was moved to %3")
+                                .arg(lockPath, openError, aside);
+    return takeLock(false);
 }
 
 bool SingleInstance::handOver(int patienceMs) const

@@ -15,7 +15,10 @@ namespace wm {
 // ends) and listens on a local socket (owner only) in the user's runtime folder, or, when that folder is
 // missing or not the user's alone, in a folder of the user's own beside the settings. A later start asks
 // the writer to reopen its window and steps aside; one that can reach no writer of its own user while
-// the lock is held prints one line naming the file and steps aside too, never writing it.
+// the lock is held prints one line naming the file and its lock and steps aside too, never writing it.
+// A lock file that nothing holds but this user may not open (another user's) is moved aside where the
+// folder lets this user do so; where no lock can be taken and none is held, the start runs and never
+// writes the file (`writeRefusal`).
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -23,7 +26,9 @@ public:
     explicit SingleInstance(const QString& settingsFilePath, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The settings file with every link and "." or ".." resolved, also before it exists.
+    // The settings file with every link and "." or ".." resolved, also before it exists. Where a link
+    // leads to nothing or to what is not a regular file (a device, a pipe, a folder), the file's own name
+    // in its resolved folder: nothing is ever made beside what such a link points to.
     [[nodiscard]] static QString realSettingsPath(const QString& settingsFilePath);
     // The lock beside the settings file's real path.
     [[nodiscard]] static QString lockPath(const QString& settingsFilePath);
@@ -35,6 +40,9 @@ public:
     // now on); false when it must end: another copy was asked to reopen its window, or another copy holds
     // the file and cannot be reached.
     [[nodiscard]] bool claim();
+    // After a claim: empty when this copy holds the lock or no lock can be made at all; otherwise why it
+    // runs without it and must never write the settings file.
+    [[nodiscard]] QString writeRefusal() const { return writeRefusal_; }
 
     // The user whose program may be asked for its window: this process's user unless set otherwise.
     void setTrustedUser(uid_t user) { user_ = user; }
@@ -44,8 +52,15 @@ signals:
     void reopenRequested();
 
 private:
-    enum class Lock { taken, busy, impossible };
-    Lock takeLock();
+    // taken: this copy holds it; busy: another program does; impossible: the folder takes no new file;
+    // unguarded: something else is in the way, and `why` says what (after "the lock file <path> ").
+    enum class Lock { taken, busy, impossible, unguarded };
+    struct Attempt {
+        Lock lock;
+        QString why;
+    };
+    Attempt takeLock(bool mayMoveForeignLock = true);
+    Attempt moveForeignLockAside(const QString& openError);
     bool handOver(int patienceMs) const;
     void listen();
     void accept();
@@ -54,6 +69,7 @@ private:
     QString realPath_;  // the settings file's, resolved once
     uid_t user_;
     int lockFd_ = -1;
+    QString writeRefusal_;
     QLocalServer* server_ = nullptr;
 };
 

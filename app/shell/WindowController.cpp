@@ -35,6 +35,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPalette>
+#include <QWindow>
 
 #include <array>
 #include <future>
@@ -167,8 +168,10 @@ void WindowController::showWindow()
 {
     if (!window_)
         return;
-    if (window_->isMinimized())
-        window_->showNormal();
+    // The minimised state is cleared whatever Qt reports, on the widget and on its window alike.
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    if (QWindow* handle = window_->windowHandle())
+        handle->setWindowStates(handle->windowStates() & ~Qt::WindowMinimized);
     window_->show();
     window_->raise();
     window_->activateWindow();

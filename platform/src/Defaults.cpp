@@ -83,10 +83,25 @@ QString Defaults::standardFilePath()
            QStringLiteral(".plist");
 }
 
+namespace {
+
+QString& standardWriteRefusal()
+{
+    static QString reason;
+    return reason;
+}
+
+}  // namespace
+
+void Defaults::refuseStandardWrites(const QString& reason)
+{
+    standardWriteRefusal() = reason;
+}
+
 Defaults& Defaults::standard()
 {
     static Defaults* store = [] {
-        auto* d = new Defaults(standardFilePath());
+        auto* d = new Defaults(standardFilePath(), standardWriteRefusal());
         if (auto* app = QCoreApplication::instance()) {
             QObject::connect(app, &QCoreApplication::aboutToQuit, app, [d] { d->synchronize(); });
         }
@@ -97,9 +112,10 @@ Defaults& Defaults::standard()
     return *store;
 }
 
-Defaults::Defaults(const QString& filePath) : path_(filePath)
+Defaults::Defaults(const QString& filePath, const QString& writeRefusal) : path_(filePath), writeRefusal_(writeRefusal)
 {
-    QDir().mkpath(QFileInfo(path_).absolutePath());
+    if (writeRefusal_.isEmpty())
+        QDir().mkpath(QFileInfo(path_).absolutePath());
     // Deferred saves run on the event loop of the GUI thread, whoever created the store.
     if (auto* app = QCoreApplication::instance()) {
         saver_ = std::make_unique<QObject>();
@@ -263,6 +279,12 @@ std::optional<QByteArray> Defaults::readRegularFileLocked()
 // written.
 void Defaults::moveAsideLocked()
 {
+    if (!writeRefusal_.isEmpty()) {
+        qWarning().noquote() << QStringLiteral(
+                                    "Defaults: the settings file %1 could not be read; it is left as it is: %2")
+                                    .arg(path_, writeRefusal_);
+        return;
+    }
     const QString aside = path_ + QStringLiteral(".damaged-") +
                           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
     if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(aside).constData()) == 0) {
@@ -293,6 +315,10 @@ void Defaults::setSaveFailureHandler(std::function<void(const QString&, const QS
 
 bool Defaults::writeFileLocked()
 {
+    if (!writeRefusal_.isEmpty()) {
+        reportSaveFailure(writeRefusal_);
+        return false;
+    }
     if (!keepOffReason_.isEmpty()) {
         reportSaveFailure(keepOffReason_);
         return false;

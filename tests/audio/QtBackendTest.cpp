@@ -2,6 +2,7 @@
 // hang; with one, the sounds play.
 #include "AudioTestSupport.h"
 #include "ConsoleCapture.h"
+#include "TestEnv.h"
 
 #include <audio/MusicSystem.h>
 #include <audio/QtAudioBackend.h>
@@ -10,6 +11,7 @@
 #include <platform/Bundle.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,8 +134,14 @@ TEST(QtBackend, TheMissingDeviceWarningReachesTheConsoleOncePerRun)
 
 TEST(QtBackendSmoke, PlaysEveryShippedSoundAndRunsTheMusic)
 {
-    QTemporaryDir bundle;
-    ASSERT_TRUE(QFile::link(shippedResources, bundle.path() + "/Resources"));
+    // A bundle of the test's own with copies of the shipped sounds: nothing the program does to its bundle
+    // can reach the source tree.
+    QTemporaryDir bundle(testenv::root() + "/bundle-XXXXXX");
+    ASSERT_TRUE(QDir().mkpath(bundle.path() + "/Resources"));
+    for (const char* name : {"tap", "right", "wrong", "final", "main"}) {
+        const QString file = QString::fromLatin1(name) + ".wav";
+        ASSERT_TRUE(QFile::copy(shippedResources + u'/' + file, bundle.path() + "/Resources/" + file)) << name;
+    }
     platform::Bundle::setMainRoot(bundle.path());
     const char sign = QtAudioBackend::hasOutputDevice() ? '+' : '-';
 

@@ -12,12 +12,17 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using platform::Defaults;
@@ -267,7 +272,11 @@ TEST(Defaults, WhatIsNotARegularFileIsLeftAloneAndNeverWritten)
     const QString path = otherSettings();
     const QString folder = QFileInfo(path).absolutePath();
     const QString missing = testenv::root() + "/elsewhere/missing.plist";
-    enum class Kind { Fifo, Socket, Device, DanglingLink };
+    // The device is one the test makes in a folder of its own (the null device's numbers), never one of
+    // the machine's: a faulty save may replace what it finds.
+    const QString devices = testenv::root() + "/devices";
+    const QString device = devices + "/null";
+    enum class Kind { Fifo, Socket, Device, DeviceLink, DanglingLink };
     const struct {
         const char* name;
         Kind kind;
@@ -275,7 +284,8 @@ TEST(Defaults, WhatIsNotARegularFileIsLeftAloneAndNeverWritten)
     } rows[] = {
         {"a pipe", Kind::Fifo, "it is not a regular file"},
         {"a socket", Kind::Socket, "it is not a regular file"},
-        {"a link to a device", Kind::Device, "it is not a regular file"},
+        {"a device", Kind::Device, "it is not a regular file"},
+        {"a link to a device", Kind::DeviceLink, "it is not a regular file"},
         {"a link to nothing", Kind::DanglingLink, "it is a link to a file that does not exist"},
     };
     for (const auto& row : rows) {
@@ -283,6 +293,18 @@ TEST(Defaults, WhatIsNotARegularFileIsLeftAloneAndNeverWritten)
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         QDir(testenv::root() + "/elsewhere").removeRecursively();
+        QDir(devices).removeRecursively();
+        QDir().mkpath(devices);
+        if (row.kind == Kind::Device || row.kind == Kind::DeviceLink) {
+            const QString node = row.kind == Kind::Device ? path : device;
+            if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+                std::printf("[  SKIPPED ] %s: this user may not make a device node (%s)\n", row.name,
+                            std::strerror(errno));
+                continue;
+            }
+        }
+        const QStringList devicesBefore =
+            QDir(devices).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
         int socketFd = -1;
         switch (row.kind) {
         case Kind::Fifo:
@@ -293,7 +315,9 @@ TEST(Defaults, WhatIsNotARegularFileIsLeftAloneAndNeverWritten)
             ASSERT_GE(socketFd, 0);
             break;
         case Kind::Device:
-            ASSERT_TRUE(QFile::link("/dev/zero", path));
+            break;
+        case Kind::DeviceLink:
+            ASSERT_TRUE(QFile::link(device, path));
             break;
         case Kind::DanglingLink:
             ASSERT_TRUE(QFile::link(missing, path));
@@ -310,8 +334,69 @@ TEST(Defaults, WhatIsNotARegularFileIsLeftAloneAndNeverWritten)
         EXPECT_EQ(folderEntries(path), before);
         struct stat st {};
         ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
-        EXPECT_EQ(S_ISLNK(st.st_mode), row.kind == Kind::Device || row.kind == Kind::DanglingLink);
+        EXPECT_EQ(S_ISLNK(st.st_mode), row.kind == Kind::DeviceLink || row.kind == Kind::DanglingLink);
+        if (row.kind == Kind::Device) {
+            EXPECT_TRUE(S_ISCHR(st.st_mode));
+        }
+        if (row.kind == Kind::DeviceLink) {
+            ASSERT_EQ(::lstat(QFile::encodeName(device).constData(), &st), 0);
+            EXPECT_TRUE(S_ISCHR(st.st_mode));
+        }
+        EXPECT_EQ(QDir(devices).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), devicesBefore);
         EXPECT_FALSE(QFileInfo::exists(missing));
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(missing).absolutePath()));
+    }
+}
+
+// Saves twice to a settings file that it may not open, as a user who is not root: exit code 1 when both
+// saves failed, 0 when one was made; 3 when this process keeps root's right to open any file, 4 when it
+// can open the file all the same.
+TESTENV_CHILD(defaults_saver_without_override)
+{
+    if (!testenv::dropFileOverride())
+        return 3;
+    const QByteArray path = QFile::encodeName(args.value(0));
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return 4;
+    }
+    Defaults store(args.value(0));
+    store.set("k", 1);
+    const bool first = store.synchronize();
+    store.set("k", 2);
+    const bool second = store.synchronize();
+    return first || second ? 0 : 1;
+}
+
+// A settings file that is there but cannot be read (another user's, one of mode 0000, one its user may
+// write but not read) is never replaced, by the first save or any later one, and every save says why. The
+// test runs as root too: the child gives up root's right to open any file.
+TEST(Defaults, AFileThatCannotBeReadIsNeverReplaced)
+{
+    const QString path = otherSettings();
+    const struct {
+        const char* name;
+        QFile::Permissions permissions;
+    } rows[] = {
+        {"no permissions", QFile::Permissions()},
+        {"write only", QFile::WriteOwner},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(QFileInfo(path).absolutePath()).removeRecursively();
+        const QByteArray old = platform::plist::toBinary(QVariantMap{{"count", 3}});
+        writeBytes(path, old);
+        ASSERT_TRUE(QFile::setPermissions(path, row.permissions));
+        const QStringList before = folderEntries(path);
+        const auto result = testenv::runChild("defaults_saver_without_override", {path});
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        ASSERT_NE(result.exitCode, 3) << "the child could not give up root's right to open any file";
+        ASSERT_NE(result.exitCode, 4) << "the child could open an unreadable file";
+        EXPECT_EQ(result.exitCode, 1) << result.err.constData();
+        const QByteArray line = "could not save the settings file " + path.toUtf8() + ": it cannot be read (";
+        EXPECT_GE(result.err.count(line), 2) << result.err.constData();
+        EXPECT_EQ(bytesOf(path), old);
+        EXPECT_EQ(folderEntries(path), before);
     }
 }

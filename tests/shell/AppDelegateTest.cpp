@@ -4,6 +4,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/Launch.h"
 #include "shell/MainWindow.h"
+#include "shell/SaveFailureNotice.h"
 #include "shell/TallierMessageSink.h"
 #include "shell/TrayIcon.h"
 #include "shell/WindowController.h"
@@ -19,11 +20,14 @@
 #include "TestEnv.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <csignal>
 #include <cstdio>
@@ -115,6 +119,31 @@ TEST_F(Delegate, AClosedWindowCanAlwaysBeBroughtBack)
         EXPECT_FALSE(window->isMinimized());
         EXPECT_EQ(titles(windowMenu), (QStringList{"Minimize", "Close"}));
     }
+}
+
+// A start that hands over brings back a window that was minimised before a save failed, and the notice of
+// that failure with it, on the window; the window is minimised for Qt and for the window system alike.
+TEST_F(Delegate, AReopenBringsBackAMinimisedWindowAndItsNotice)
+{
+    const QString path = testenv::root() + "/xdg_config_home/Other/Other.plist";
+    ASSERT_TRUE(QDir().mkpath(path));  // a folder in the file's place: every save fails
+    platform::Defaults store(path);
+    SaveFailureNotice notice(store, [this] { return static_cast<QWidget*>(window); });
+    itemTitled(windowMenu, "Minimize")->trigger();
+    ASSERT_TRUE(window->isMinimized());
+    store.set("k", 1);
+    EXPECT_FALSE(store.synchronize());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notice.alert(), nullptr) << "the notice opened on a minimised window";
+
+    delegate.applicationShouldHandleReopen(true);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_FALSE(window->windowHandle()->windowStates().testFlag(Qt::WindowMinimized));
+    QTRY_VERIFY_WITH_TIMEOUT(notice.alert() && notice.alert()->box() && notice.alert()->box()->isVisible(), 5000);
+    EXPECT_EQ(notice.alert()->box()->parentWidget(), window);
 }
 
 TEST_F(Delegate, OpenBringsTheWindowBackSilent)

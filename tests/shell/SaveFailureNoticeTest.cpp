@@ -6,6 +6,7 @@
 
 #include <platform/Defaults.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -51,6 +52,54 @@ TEST(SaveFailureNotice, TheFirstFailedSaveIsToldOnceWithoutWaiting)
     EXPECT_FALSE(store.synchronize());
     QTest::qWait(50);
     EXPECT_EQ(boxes(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A notice never shows without its window: a save that fails while the window is minimised or hidden
+// opens its notice once the window is back, on it.
+TEST(SaveFailureNotice, WaitsForItsWindowToComeBack)
+{
+    const QString path = testenv::root() + "/xdg_config_home/Other/Other.plist";
+    ASSERT_TRUE(QDir().mkpath(path));  // a folder in the file's place: every save fails
+    enum class Away { Minimised, Hidden };
+    for (const Away away : {Away::Minimised, Away::Hidden}) {
+        SCOPED_TRACE(away == Away::Minimised ? "minimised" : "hidden");
+        QWidget window;
+        window.resize(400, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        if (away == Away::Minimised)
+            window.showMinimized();
+        else
+            window.hide();
+        platform::Defaults store(path);
+        SaveFailureNotice notice(store, [&window] { return &window; });
+        const auto visibleBoxes = [&window] {
+            int count = 0;
+            for (const QMessageBox* box : window.findChildren<QMessageBox*>())
+                count += box->isVisible() ? 1 : 0;
+            return count;
+        };
+
+        store.set("k", 1);
+        EXPECT_FALSE(store.synchronize());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(visibleBoxes(), 0);
+        EXPECT_EQ(notice.alert(), nullptr);
+
+        if (away == Away::Minimised)
+            window.showNormal();
+        else
+            window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(visibleBoxes(), 1, 5000);
+        EXPECT_EQ(notice.alert()->box()->parentWidget(), &window);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(window.isMinimized());
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,7 +159,8 @@ TEST(SingleInstance, OneWriterPerSettingsFileWhateverHappensToTheSocket)
     const QString otherRuntime = folder("runtime-other", kOwnerOnly);
     const QString real = SingleInstance::realSettingsPath(settingsFile());
     const QByteArray line = "another copy of the program is using the settings file " + real.toUtf8() +
-                            " and does not answer; this copy ends without writing it";
+                            " and does not answer (it holds the lock file " + real.toUtf8() +
+                            ".lock); this copy ends without writing it";
     {
         SingleInstance first(settingsFile());
         ASSERT_TRUE(first.claim());
@@ -232,7 +234,7 @@ TEST(SingleInstance, NoSharedFolderForTheSocket)
 }
 
 // A program on the socket's name: it holds the lock, binds the name and listens. It prints "ready", then
-// what reached it within a few seconds.
+// what reached it on its first connection within a few seconds, and holds the lock until its input ends.
 TESTENV_CHILD(foreign_listener)
 {
     const QByteArray lock = QFile::encodeName(args.value(0));
@@ -260,6 +262,10 @@ TESTENV_CHILD(foreign_listener)
         }
     }
     std::printf("received [%s]\n", received.constData());
+    std::fflush(stdout);
+    char rest[64];
+    while (::read(STDIN_FILENO, rest, sizeof rest) > 0) {
+    }
     return 0;
 }
 
@@ -277,8 +283,303 @@ TEST(SingleInstance, NothingIsHandedToAProgramOfAnotherUser)
     SingleInstance second(settingsFile());
     second.setTrustedUser(::geteuid() + 1);
     EXPECT_FALSE(second.claim());
+    child.closeWriteChannel();
     ASSERT_TRUE(child.waitForFinished(10000));
     EXPECT_EQ(child.readAllStandardOutput().trimmed(), "received []");
 }
 
 }  // namespace
+
+namespace {
+
+QStringList entriesOf(const QString& path)
+{
+    return QDir(path).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+// Claims as the program does and saves one value in the standard store: exit code 0 claimed and saved,
+// 1 stepped aside, 2 claimed and the save failed; 3 when asked to give up root's right to open any file
+// ("without-override") and it could not.
+TESTENV_CHILD(claim_and_save)
+{
+    if (args.value(0) == "without-override" && !testenv::dropFileOverride())
+        return 3;
+    SingleInstance instance(platform::Defaults::standardFilePath());
+    if (!instance.claim())
+        return 1;
+    if (!instance.writeRefusal().isEmpty())
+        platform::Defaults::refuseStandardWrites(instance.writeRefusal());
+    platform::Defaults::standard().set("k", 1);
+    return platform::Defaults::standard().synchronize() ? 0 : 2;
+}
+
+// Holds the settings file as a running program does, with another runtime folder than the test's, so that
+// no start of the test can reach it: prints "ready", then waits to be killed.
+TESTENV_CHILD(hold)
+{
+    qputenv("XDG_RUNTIME_DIR", args.value(0).toUtf8());
+    SingleInstance instance(platform::Defaults::standardFilePath());
+    if (!instance.claim())
+        return 1;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+
+}  // namespace
+
+// Something at the lock's path that is no lock file (a socket, a folder, a pipe, a link): no lock can be
+// taken there and nothing holds one, so the start runs, saves nothing and says why, naming the lock file.
+// What is there stays, and nothing is made where a link points.
+TEST(SingleInstance, WhatIsNoLockFileLetsTheStartRunWithoutSaving)
+{
+    const QString settings = settingsFile();
+    const QString lock = settings + ".lock";
+    const QString elsewhere = testenv::root() + "/elsewhere";
+    enum class Kind { Socket, Folder, Pipe, DanglingLink, LinkToAFile };
+    const struct {
+        const char* name;
+        Kind kind;
+        const char* what;
+    } rows[] = {
+        {"a socket", Kind::Socket, "is not a regular file"},  {"a folder", Kind::Folder, "is a folder"},
+        {"a pipe", Kind::Pipe, "is not a regular file"},      {"a link to nothing", Kind::DanglingLink, "is a link"},
+        {"a link to a file", Kind::LinkToAFile, "is a link"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(QFileInfo(settings).absolutePath()).removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        QDir().mkpath(QFileInfo(settings).absolutePath());
+        QDir().mkpath(elsewhere);
+        int socketFd = -1;
+        switch (row.kind) {
+        case Kind::Socket:
+            socketFd = testenv::bindSocketAt(lock);
+            ASSERT_GE(socketFd, 0);
+            break;
+        case Kind::Folder:
+            ASSERT_TRUE(QDir().mkpath(lock));
+            break;
+        case Kind::Pipe:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+            break;
+        case Kind::DanglingLink:
+            ASSERT_TRUE(QFile::link(elsewhere + "/made-by-the-lock", lock));
+            break;
+        case Kind::LinkToAFile: {
+            QFile target(elsewhere + "/a-file");
+            ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(QFile::link(target.fileName(), lock));
+            break;
+        }
+        }
+        const mode_t kind = statOf(lock).st_mode & S_IFMT;
+        const QStringList elsewhereBefore = entriesOf(elsewhere);
+        const auto start = testenv::runChild("claim_and_save");
+        if (socketFd >= 0)
+            ::close(socketFd);
+        EXPECT_EQ(start.exitCode, 2) << start.err.constData();
+        const QByteArray line = "the lock file " + lock.toUtf8() + " " + row.what +
+                                "; this copy runs without saving the settings file " + settings.toUtf8();
+        EXPECT_EQ(start.err.count(line), 1) << start.err.constData();
+        EXPECT_GE(start.err.count("could not save the settings file " + settings.toUtf8() + ": its lock file " +
+                                  lock.toUtf8() + " " + row.what),
+                  1)
+            << start.err.constData();
+        EXPECT_FALSE(QFileInfo::exists(settings));
+        EXPECT_EQ(statOf(lock).st_mode & S_IFMT, kind);
+        EXPECT_EQ(entriesOf(elsewhere), elsewhereBefore);
+        EXPECT_EQ(bytesOf(elsewhere + "/a-file"), row.kind == Kind::LinkToAFile ? QByteArray() : "(none)");
+    }
+}
+
+// A settings file that is a link to something that is not a regular file (a pipe, a folder, nothing): the
+// lock and the socket's folder go beside the settings file's own name, never beside what the link points
+// to.
+TEST(SingleInstance, TheLockStaysInTheSettingsFolder)
+{
+    const QString settings = settingsFile();
+    const QString elsewhere = testenv::root() + "/elsewhere";
+    const QString missing = elsewhere + "/missing/settings.plist";
+    enum class Kind { Pipe, Folder, Nothing };
+    const struct {
+        const char* name;
+        Kind kind;
+    } rows[] = {
+        {"a link to a pipe", Kind::Pipe},
+        {"a link to a folder", Kind::Folder},
+        {"a link to nothing", Kind::Nothing},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(QFileInfo(settings).absolutePath()).removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        QDir().mkpath(QFileInfo(settings).absolutePath());
+        QDir().mkpath(elsewhere);
+        switch (row.kind) {
+        case Kind::Pipe:
+            ASSERT_EQ(::mkfifo(QFile::encodeName(elsewhere + "/pipe").constData(), 0600), 0);
+            ASSERT_TRUE(QFile::link(elsewhere + "/pipe", settings));
+            break;
+        case Kind::Folder:
+            ASSERT_TRUE(QDir().mkpath(elsewhere + "/folder"));
+            ASSERT_TRUE(QFile::link(elsewhere + "/folder", settings));
+            break;
+        case Kind::Nothing:
+            ASSERT_TRUE(QFile::link(missing, settings));
+            break;
+        }
+        const QStringList before = entriesOf(elsewhere);
+        EXPECT_EQ(SingleInstance::lockPath(settings), settings + ".lock");
+        qunsetenv("XDG_RUNTIME_DIR");  // the socket's folder goes beside the settings too
+        const auto start = testenv::runChild("claim", {settings, "", "-"});
+        qputenv("XDG_RUNTIME_DIR", runtimeFolder().toUtf8());
+        EXPECT_EQ(start.exitCode, 0) << start.err.constData();
+        EXPECT_TRUE(S_ISREG(statOf(settings + ".lock").st_mode));
+        EXPECT_TRUE(S_ISDIR(statOf(settings + ".run").st_mode));
+        EXPECT_EQ(entriesOf(elsewhere), before);
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(missing).absolutePath()));
+        EXPECT_TRUE(QFileInfo(settings).isSymLink());
+    }
+}
+
+// A lock file this user may not open (root's, of mode 0600, left by a start with sudo): when nothing holds
+// it and its folder is the user's to write, it is moved aside, named on the console, and a new one is
+// taken; when a program holds it, the start steps aside, naming it; when it can be neither opened nor
+// moved, the start runs and saves nothing. The test runs as root too: the starts give up root's right to
+// open any file.
+TEST(SingleInstance, ALockFileTheUserMayNotOpen)
+{
+    const QString settings = settingsFile();
+    const QString lock = settings + ".lock";
+    const QString folderPath = QFileInfo(settings).absolutePath();
+    const QByteArray oldSettings = "old settings";
+    enum class Kind { Free, Held, InAFolderThatKeepsIt };
+    const struct {
+        const char* name;
+        Kind kind;
+        int exitCode;
+    } rows[] = {
+        {"nothing holds it", Kind::Free, 0},
+        {"a program holds it", Kind::Held, 1},
+        {"it cannot be moved", Kind::InAFolderThatKeepsIt, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::setPermissions(folderPath, kOwnerOnly);
+        QDir(folderPath).removeRecursively();
+        QDir().mkpath(folderPath);
+        {
+            QFile file(settings);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(oldSettings);
+        }
+        const int held = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(held, 0);
+        if (row.kind == Kind::Held)
+            ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        else
+            ::close(held);
+        if (row.kind == Kind::InAFolderThatKeepsIt) {
+            // Another user's lock in a folder everyone may write but where each may move only their own.
+            if (::chown(QFile::encodeName(lock).constData(), 65534, 65534) != 0 ||
+                ::chown(QFile::encodeName(folderPath).constData(), 65534, 65534) != 0) {
+                std::printf("[  SKIPPED ] %s: this user may not give a file to another user\n", row.name);
+                continue;
+            }
+            ASSERT_EQ(::chmod(QFile::encodeName(folderPath).constData(), 01777), 0);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), row.kind == Kind::InAFolderThatKeepsIt ? 0600 : 0), 0);
+        const ino_t lockInode = statOf(lock).st_ino;
+
+        const auto start = testenv::runChild("claim_and_save", {"without-override"});
+        if (row.kind == Kind::Held)
+            ::close(held);
+        ASSERT_NE(start.exitCode, 3) << "the start could not give up root's right to open any file";
+        EXPECT_EQ(start.exitCode, row.exitCode) << start.err.constData();
+        const QStringList aside = QDir(folderPath).entryList({"Wordmere.plist.lock.foreign-*"});
+        switch (row.kind) {
+        case Kind::Free: {
+            EXPECT_EQ(aside.size(), 1);
+            const QString asidePath = folderPath + u'/' + aside.value(0);
+            EXPECT_EQ(statOf(asidePath).st_ino, lockInode);
+            EXPECT_NE(statOf(lock).st_ino, lockInode);
+            EXPECT_EQ(start.err.count("the lock file " + lock.toUtf8() +
+                                      " could not be opened (Permission denied); "
+                                      "it was moved to " +
+                                      asidePath.toUtf8()),
+                      1)
+                << start.err.constData();
+            EXPECT_NE(bytesOf(settings), oldSettings);
+            break;
+        }
+        case Kind::Held:
+            EXPECT_TRUE(aside.isEmpty());
+            EXPECT_EQ(statOf(lock).st_ino, lockInode);
+            EXPECT_EQ(start.err.count("another copy of the program is using the settings file " + settings.toUtf8() +
+                                      " and does not answer (it holds the lock file " + lock.toUtf8() + ")"),
+                      1)
+                << start.err.constData();
+            EXPECT_EQ(bytesOf(settings), oldSettings);
+            break;
+        case Kind::InAFolderThatKeepsIt:
+            EXPECT_TRUE(aside.isEmpty());
+            EXPECT_EQ(statOf(lock).st_ino, lockInode);
+            EXPECT_EQ(start.err.count("the lock file " + lock.toUtf8() +
+                                      " cannot be opened (Permission denied) nor "
+                                      "moved aside (Operation not permitted); this "
+                                      "copy runs without saving the settings file " +
+                                      settings.toUtf8()),
+                      1)
+                << start.err.constData();
+            EXPECT_EQ(bytesOf(settings), oldSettings);
+            break;
+        }
+    }
+    QFile::setPermissions(folderPath, kOwnerOnly);
+}
+
+// A start that waits for a running copy which ends meanwhile takes the lock as soon as it is free, within
+// the wait; here the running copy cannot be reached (another runtime folder) and is killed once the start
+// has found the lock held.
+TEST(SingleInstance, AStartWaitingOnACopyThatEndsTakesTheLock)
+{
+    const QString otherRuntime = folder("runtime-other", kOwnerOnly);
+    QProcess holder;
+    holder.start(QCoreApplication::applicationFilePath(), {"--testenv-child", "hold", otherRuntime});
+    ASSERT_TRUE(holder.waitForReadyRead(20000));
+    ASSERT_EQ(holder.readLine(), "ready\n");
+
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(
+        ::inotify_add_watch(watch, QFile::encodeName(SingleInstance::lockPath(settingsFile())).constData(), IN_OPEN),
+        0);
+    QProcess start;
+    start.start(QCoreApplication::applicationFilePath(), {"--testenv-child", "claim", settingsFile()});
+    // The start has tried the lock once it has opened it.
+    pollfd opened{watch, POLLIN, 0};
+    ASSERT_EQ(::poll(&opened, 1, 20000), 1) << "the start never opened the lock";
+    ::close(watch);
+    ::kill(pid_t(holder.processId()), SIGKILL);
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(start.waitForFinished(20000));
+    const QByteArray err = start.readAllStandardError();
+    EXPECT_EQ(start.exitCode(), 0) << err.constData();
+    EXPECT_FALSE(err.contains("does not answer")) << err.constData();
+}

@@ -28,6 +28,12 @@ ChildResult runChild(const QString& name, const QStringList& args = {}, int time
 // its descriptor, or -1 when it cannot be made (a path too long for a socket, say).
 int bindSocketAt(const QString& path);
 
+// Makes the calling process lose, for good, the rights by which root opens and changes any file
+// (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH and CAP_FOWNER): from then on file permissions bind it as they
+// bind any user, so that a file of mode 0000 cannot be opened. For a child process only. True when the
+// process holds none of these rights afterwards (a process that never held them included).
+bool dropFileOverride();
+
 // Runs the child's main if this process was started as a child; -1 otherwise.
 int runChildIfAsked(int argc, char** argv);
 

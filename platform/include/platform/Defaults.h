@@ -28,7 +28,11 @@ public:
     static Defaults& standard();
     // The standard store's file, worked out without opening it.
     [[nodiscard]] static QString standardFilePath();
-    explicit Defaults(const QString& filePath);
+    // With a `writeRefusal`, the store never writes its file nor moves it aside: every save fails with that
+    // reason (for a program that runs without the settings file's lock).
+    explicit Defaults(const QString& filePath, const QString& writeRefusal = {});
+    // Makes the standard store one that never writes, with `reason`; called before it is first used.
+    static void refuseStandardWrites(const QString& reason);
     ~Defaults();
     Defaults(const Defaults&) = delete;
     Defaults& operator=(const Defaults&) = delete;
@@ -85,6 +89,7 @@ private:
     QVariantMap values_;
     QSet<QString> changed_;  // keys set or removed here and not yet saved
     QString keepOffReason_;  // why the file must not be written (it cannot be read, nor moved aside)
+    QString writeRefusal_;   // why this store never writes, for the whole run
     std::function<void(const QString&, const QString&)> saveFailureHandler_;
     bool savePending_ = false;
     std::unique_ptr<QObject> saver_;  // lives on the GUI thread and runs the deferred saves
