@@ -165,7 +165,7 @@ void TestEngine::nextQuestion(qint64 delayMs)
     if (step != NextStep::question) {
         resultsScheduled_ = true;
         // The class is finished with its last answer: its best result must not wait for the pause.
-        keepBestResult();
+        writeBestResultAhead();
     }
     const quint64 run = runNumber_;
     timers_.cancel(pending_);
@@ -179,16 +179,17 @@ void TestEngine::nextQuestion(qint64 delayMs)
     });
 }
 
-void TestEngine::keepBestResult()
+void TestEngine::writeBestResultAhead()
 {
-    if (bestKeptRun_ == runNumber_ || isPlacementTest())
+    if (isPlacementTest())
         return;
-    bestKeptRun_ = runNumber_;
-    const float percent = TestResults::percentage(run_.rightCounter(), run_.questionCount());
-    // A new best result goes to disk at once, so a crash or a kill from here on keeps it.
+    // A new best result goes to disk at once, so a crash or a kill from here on keeps it. The store in
+    // memory takes it with the results, as the toolbar and the class menu expect.
     DataCollection& store = DataCollection::instance();
-    if (TestResults::updateBestResult(store.levels, run_.levelName(), run_.numberClass(), percent))
-        store.save();
+    QMap<QString, QList<float>> levels = store.levels;
+    const float percent = TestResults::percentage(run_.rightCounter(), run_.questionCount());
+    if (TestResults::updateBestResult(levels, run_.levelName(), run_.numberClass(), percent))
+        store.saveWithLevels(levels);
 }
 
 bool TestEngine::settleDueResults()
@@ -211,7 +212,10 @@ TestEngine::Final TestEngine::finish()
         if (!r.recommendLevel.isEmpty())
             QXData::shared().recommendLevel = r.recommendLevel;
     } else {
-        keepBestResult();  // kept at the last answer already, unless the run was finished otherwise
+        // A new best result goes to disk at once, so a crash or a kill after the results keeps it.
+        DataCollection& store = DataCollection::instance();
+        if (TestResults::updateBestResult(store.levels, run_.levelName(), run_.numberClass(), r.percent))
+            store.save();
     }
     run_.sortAnswerLists();
     final.review = AnswerReview::build(run_, r.placement);

@@ -105,8 +105,8 @@ public:
 private:
     void judged(Verdict verdict, const QString& given);
     void nextQuestion(qint64 delayMs);
-    // Stores the finished class run's result where it beats the stored one, and saves it; once a run.
-    void keepBestResult();
+    // Writes the finished class run's result to disk where it beats the stored one, before the results.
+    void writeBestResultAhead();
 
     UsageMessageSink& reporter_;
     RandomSource& random_;
@@ -115,7 +115,6 @@ private:
     TestRun run_;
     quint64 runNumber_ = 0;
     quint64 settledRun_ = 0;
-    quint64 bestKeptRun_ = 0;
     // The results step of the current run has been scheduled.
     bool resultsScheduled_ = false;
     platform::TimerService::TimerId pending_ = 0;

@@ -167,10 +167,15 @@ void DataCollection::load()
 
 void DataCollection::save()
 {
+    saveWithLevels(levels);
+}
+
+void DataCollection::saveWithLevels(const QMap<QString, QList<float>>& pending)
+{
     if (!loaded_)
         return;
     QVariantMap map;
-    for (auto it = levels.begin(); it != levels.end(); ++it) {
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
         QVariantList values;
         for (float f : it.value())
             values.append(QVariant(f));

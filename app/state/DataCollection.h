@@ -37,6 +37,9 @@ public:
     // Writes both keys and saves the store to disk at once; cheap, and safe at any time. Before the
     // first load it writes nothing: the values then are placeholders, not the learner's progress.
     void save();
+    // Saves the store as it will be once `pending` are its levels, and leaves the levels in memory as
+    // they are: for a result that must be on disk before the screens learn of it.
+    void saveWithLevels(const QMap<QString, QList<float>>& pending);
     [[nodiscard]] bool isLoaded() const { return loaded_; }
 
     static const QStringList& modeNames();

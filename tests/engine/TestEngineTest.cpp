@@ -455,7 +455,8 @@ TEST_F(EngineTest, ABetterResultIsSavedAtTheLastAnswer)
     };
     for (const Run& run : runs) {
         SCOPED_TRACE(run.name);
-        QDateTime old = stampOld();
+        const QDateTime old = stampOld();
+        const float previous = DataCollection::instance().levels["Easy"][2];
         start("Easy", 3);
         for (int q = 0; q < 3; ++q)
             q < run.right ? answerRight() : answerWrong();
@@ -468,9 +469,9 @@ TEST_F(EngineTest, ABetterResultIsSavedAtTheLastAnswer)
         EXPECT_TRUE(reporter.messages.isEmpty());
         EXPECT_EQ(QFileInfo::exists(path) && QFileInfo(path).lastModified().toUTC() != old, run.written);
         EXPECT_EQ(storedBest("Easy", 3).value_or(0.0f), run.stored);
-        EXPECT_EQ(DataCollection::instance().levels["Easy"][2], run.stored);
+        // The store in memory takes the result with the results, after the toolbar has seen them.
+        EXPECT_EQ(DataCollection::instance().levels["Easy"][2], previous);
 
-        old = stampOld();
         timers.advance(TestEngine::answerPauseMs);
         ASSERT_EQ(resultsShown, 1);
         resultsShown = 0;
@@ -479,8 +480,8 @@ TEST_F(EngineTest, ABetterResultIsSavedAtTheLastAnswer)
         EXPECT_EQ(reporter.messages, (QStringList{run.message, "Test Level Easy Class 3 end"}));
         EXPECT_FALSE(engine.settleDueResults());
         EXPECT_EQ(reporter.messages.size(), 2);
-        EXPECT_TRUE(!QFileInfo::exists(path) || QFileInfo(path).lastModified().toUTC() == old);
         EXPECT_EQ(storedBest("Easy", 3).value_or(0.0f), run.stored);
+        EXPECT_EQ(DataCollection::instance().levels["Easy"][2], run.stored);
     }
 }
 
