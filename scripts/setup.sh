@@ -14,8 +14,8 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # media: Qt's GStreamer backend and its plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  # headless runs
-  xvfb xauth x11-utils xdotool python3
+  # headless runs; a sound server of the tests' own (PulseAudio with a null sink) for the splash video
+  xvfb xauth x11-utils xdotool python3 pulseaudio pulseaudio-utils
   # asset tools and checks
   ffmpeg sox librsvg2-bin fonts-dejavu-core
 )
