@@ -2,8 +2,9 @@
 # Runs a command with a PulseAudio server of its own, one null sink as its audio device, so that media
 # players find a real sound server. The server lives in a temporary folder (its runtime, home and
 # configuration folders and its socket), reads no configuration script, uses no shared memory and is
-# reached through PULSE_SERVER only: no system or user daemon is started, asked or changed. It is stopped
-# when the command ends.
+# reached through PULSE_SERVER only, without a cookie (PULSE_COOKIE names one in the same folder, so no
+# client writes one in the user's folders): no system or user daemon is started, asked or changed. It is
+# stopped when the command ends.
 # usage: with-pulseaudio.sh COMMAND [ARG...]
 set -euo pipefail
 dir=$(mktemp -d)
@@ -14,9 +15,9 @@ env -i PATH="$PATH" HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" XDG_CONFIG_H
   --load="module-null-sink sink_name=null" >"$dir/log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXIT
-export PULSE_SERVER=unix:$dir/native
+export PULSE_SERVER=unix:$dir/native PULSE_COOKIE=$dir/cookie
 deadline=$(($(date +%s) + 20))
-until pactl info >/dev/null 2>&1; do
+until HOME="$dir/home" XDG_CONFIG_HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" pactl info >/dev/null 2>&1; do
   if ! kill -0 "$server" 2>/dev/null || [ "$(date +%s)" -ge "$deadline" ]; then
     echo "with-pulseaudio: the sound server did not start" >&2
     cat "$dir/log" >&2
