@@ -14,8 +14,9 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # media: Qt's GStreamer backend and its plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  # headless runs (openbox: a window manager for the Xvfb checks that minimise the window)
-  xvfb xauth x11-utils xdotool python3 openbox
+  # headless runs: a window manager (Openbox) for the checks that minimise the window, and a sound server of
+  # the tests' own (PulseAudio with a null sink) for the splash video
+  xvfb xauth x11-utils xdotool python3 openbox pulseaudio pulseaudio-utils
   # asset tools and checks
   ffmpeg sox librsvg2-bin fonts-dejavu-core
 )

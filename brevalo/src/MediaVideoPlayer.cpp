@@ -5,7 +5,10 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <brevalo/Brevalo.h>
+
 #include <algorithm>
+#include <utility>
 
 namespace brevalo {
 
@@ -17,9 +20,19 @@ public:
     {
         player_.setAudioOutput(&audio_);
         player_.setVideoSink(&sink_);
+        // The sink hands each frame over while the media framework's streaming thread waits for it, and
+        // that thread gives the whole clip up as broken ("Internal data stream error") when the hand-over
+        // is still going on after 0.3 s. Turning a frame into an image can take that long (the first
+        // conversion sets up Qt's converter), so the frame is only kept here and turned into an image on
+        // the next turn of the event loop; a frame that a newer one replaces before then is not shown.
         QObject::connect(&sink_, &QVideoSink::videoFrameChanged, &sink_, [this](const QVideoFrame& frame) {
-            if (frameHandler_ && frame.isValid())
-                frameHandler_(frame.toImage());
+            if (!frame.isValid())
+                return;
+            const bool handOverDue = pendingFrame_.isValid();
+            pendingFrame_ = frame;
+            if (!handOverDue)
+                QMetaObject::invokeMethod(
+                    &sink_, [this] { handOverFrame(); }, Qt::QueuedConnection);
         });
         QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &player_,
                          [this](QMediaPlayer::MediaStatus status) {
@@ -28,7 +41,11 @@ public:
                              if (status == QMediaPlayer::EndOfMedia && endHandler_)
                                  endHandler_();
                          });
-        QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_, [this] { fail(); });
+        QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_, [this] {
+            Brevalo::LOG(QStringLiteral("ERROR"),
+                         QStringLiteral("video %1: %2").arg(player_.source().toString(), player_.errorString()));
+            fail();
+        });
         QObject::connect(&player_, &QMediaPlayer::durationChanged, &player_, [this](qint64 duration) {
             if (durationHandler_)
                 durationHandler_(std::max<qint64>(0, duration));
@@ -65,6 +82,13 @@ public:
     void setDurationHandler(std::function<void(qint64)> handler) override { durationHandler_ = std::move(handler); }
 
 private:
+    void handOverFrame()
+    {
+        const QVideoFrame frame = std::exchange(pendingFrame_, QVideoFrame());
+        if (frameHandler_ && frame.isValid())
+            frameHandler_(frame.toImage());
+    }
+
     void fail()
     {
         if (failed_)
@@ -77,6 +101,7 @@ private:
     QMediaPlayer player_;
     QAudioOutput audio_;
     QVideoSink sink_;
+    QVideoFrame pendingFrame_;  // the newest frame, until it is handed over
     bool failed_ = false;
     std::function<void(const QImage&)> frameHandler_;
     std::function<void()> endHandler_;

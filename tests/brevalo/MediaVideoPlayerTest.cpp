@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 // Plays a real two-second clip, made here with ffmpeg's test source, through Qt's media stack.
 TEST(MediaVideoPlayer, PlaysAShortClipToItsEnd)
@@ -34,6 +35,29 @@ TEST(MediaVideoPlayer, PlaysAShortClipToItsEnd)
     EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 30000));
     EXPECT_GT(frames, 0);
     EXPECT_EQ(frameSize, QSize(160, 120));
+    EXPECT_EQ(player->status(), brevalo::VideoPlayer::Status::Ready);
+}
+
+// A frame handler that holds the main thread for a second (as the first conversion of a frame to an image
+// can, on a loaded machine) costs frames, not the clip: the bundle's promo clip (H.264 with sound) plays on.
+TEST(MediaVideoPlayer, PlaysOnAfterAFrameHandlerThatTakesItsTime)
+{
+    std::unique_ptr<brevalo::VideoPlayer> player = brevalo::makeMediaVideoPlayer();
+    int frames = 0;
+    bool failed = false;
+    player->setFrameHandler([&](const QImage&) {
+        // The slow consumer this test is about, not a wait for something to happen.
+        if (++frames == 1)
+            QThread::msleep(1000);
+    });
+    player->setFailureHandler([&] { failed = true; });
+    player->setSource(QUrl::fromLocalFile(QStringLiteral(WORDMERE_RESOURCES_DIR "/Farrowlight 2 bannershit.mp4")));
+    player->seekToStart();
+    player->play();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames >= 10 || failed; }, 30000));
+    EXPECT_FALSE(failed);
+    EXPECT_GE(frames, 10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->status() != brevalo::VideoPlayer::Status::Unknown; }, 30000));
     EXPECT_EQ(player->status(), brevalo::VideoPlayer::Status::Ready);
 }
 

@@ -2,8 +2,10 @@
 // video entry, store-name look-ups, and beacons. Prints its port on the first line of its output, then
 // writes each request's target to LOG_FILE as it arrives; it runs until it is stopped. With FAULT
 // "catalogue-500" every catalogue request gets status 500; with "gif-video" the video is the banner's GIF;
-// with "--no-banners" the catalogue lists no banner, so that the house banners show.
-// usage: promo_catalogue BANNER_FILE LOG_FILE [FAULT]
+// with "--no-banners" the catalogue lists no banner, so that the house banners show. With "--video=FILE" the
+// video is that file (none is served without it), and with "--end-picture=FILE" the video's end picture
+// is that file instead of the banner's picture.
+// usage: promo_catalogue BANNER_FILE LOG_FILE [FAULT] [--video=FILE] [--end-picture=FILE]
 #include "LoopbackHttpServer.h"
 
 #include <QCoreApplication>
@@ -27,7 +29,23 @@ int main(int argc, char* argv[])
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
         return 2;
     QMutex logMutex;
-    const QByteArray fault = argc > 3 ? QByteArray(argv[3]) : QByteArray();
+    QByteArray fault;
+    QByteArray videoBytes;
+    QByteArray endPictureBytes = bannerBytes;
+    for (int i = 3; i < argc; ++i) {
+        const QByteArray option(argv[i]);
+        QByteArray* fileBytes = option.startsWith("--video=")         ? &videoBytes
+                                : option.startsWith("--end-picture=") ? &endPictureBytes
+                                                                      : nullptr;
+        if (!fileBytes) {
+            fault = option;
+            continue;
+        }
+        QFile file(QString::fromLocal8Bit(option.mid(option.indexOf('=') + 1)));
+        if (!file.open(QIODevice::ReadOnly))
+            return 2;
+        *fileBytes = file.readAll();
+    }
     const bool noBanners = fault == "--no-banners";
 
     LoopbackHttpServer server;
@@ -61,10 +79,14 @@ int main(int argc, char* argv[])
                                             : LoopbackHttpServer::Reply::ok(catalogue);
         if (target == "/media/clip.mp4" && fault == "gif-video")
             return LoopbackHttpServer::Reply::ok(bannerBytes, "video/mp4");
+        if (target == "/media/clip.mp4" && !videoBytes.isEmpty())
+            return LoopbackHttpServer::Reply::ok(videoBytes, "video/mp4");
         if (target.startsWith("/lookup?id="))
             return LoopbackHttpServer::Reply::ok(R"({"resultCount":1,"results":[{"trackName":"Loopback App"}]})");
-        if (target == "/media/banner.gif" || target == "/media/end.gif")
+        if (target == "/media/banner.gif")
             return LoopbackHttpServer::Reply::ok(bannerBytes, "image/gif");
+        if (target == "/media/end.gif")
+            return LoopbackHttpServer::Reply::ok(endPictureBytes, "image/gif");
         if (target.startsWith("/imp/") || target.startsWith("/click/"))
             return LoopbackHttpServer::Reply::ok();
         return LoopbackHttpServer::Reply::withStatus(404);
