@@ -22,6 +22,7 @@ class SplashScreenLabelsView;
 class TimeProgressView;
 class CloseButtonCell;
 class ColoredButtonCell;
+class SplashKeyboard;
 class VideoFrameView;
 
 // One registered window's splash screen: a view laid over the window's content (the central widget of
@@ -132,6 +133,7 @@ private:
     TimeProgressView* videoProgressView_ = nullptr;
     ColoredButtonCell* soundButton_ = nullptr;
     CloseButtonCell* closeButton_ = nullptr;
+    SplashKeyboard* keyboard_ = nullptr;
 
     std::unique_ptr<VideoPlayer> player_;
     QUrl videoUrl_;
