@@ -26,7 +26,6 @@ public:
     void cover(QWidget* window);
     // The splash has gone: the window's keys reach its controls again.
     void uncover();
-    [[nodiscard]] bool covering() const { return covering_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -27,7 +27,8 @@ class VideoFrameView;
 
 // One registered window's splash screen: a view laid over the window's content (the central widget of
 // a QMainWindow, else the window) that switches between the start, video and end screens as the
-// presenter says, plays the video and reports the user's actions. Main thread only.
+// presenter says, plays the video and reports the user's actions. While it shows, the window's keys are
+// the splash's (SplashKeyboard). Main thread only.
 class SplashScreenController : public QObject, public SplashScreenControlling {
     Q_OBJECT
 public:
