@@ -18,7 +18,7 @@
 #   splash-next: the welcome scene off, the launch shows the mode menu with the preferences button and
 #           TEST, and TEST starts the placement test; then class 1 of Easy by keys and Space on Next class:
 #           the splash comes over class 2 as it starts, Escape closes it, and class 2 is at its first
-#           question, which the keyboard then answers.
+#           question, whose control then has the keyboard.
 # Each step waits for the screen the next one needs (tests/support/xvfb-wait.sh).
 # With WORDMERE_SHOTS set to a folder, a PNG of each screen is saved there.
 # usage: keys_xvfb.sh road|tab|sheets WORDMERE_BINARY WINDOW_PIXELS_BINARY
@@ -282,8 +282,18 @@ splash-next)
   wait_for still || fail "class 2 does not come to rest after the splash"
   shot after-splash
   at_first_question || fail "after the splash class 2 is not at its first question: something answered it"
-  answer_by_keys
-  echo "ok: the keys on the splash answered nothing; class 2 stood at its first question, which the keyboard answered"
+  # The question's own control has the keyboard: Space answers a choice or places a sentence's first
+  # word, and a typed answer goes in with Return.
+  wait_for question_shown || fail "no question kind could be told from the screen"
+  dot=$(current_dot)
+  if sentence_open; then
+    place=$(first_place); key space
+    wait_for first_place_moved "$place" || fail "Space after the splash did not place the sentence's first word"
+  else
+    if typed_open; then xdotool type --window "$wid" --delay 40 is; key Return; else key space; fi
+    wait_for moved_on "$dot" || fail "the keyboard after the splash did not answer the first question"
+  fi
+  echo "ok: the keys on the splash answered nothing; class 2 stood at its first question, whose control then had the keyboard"
   kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
   ;;
 road)
