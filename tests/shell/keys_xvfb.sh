@@ -168,8 +168,11 @@ find_top() {
   top=$("$pixels" "$wid" 990 | awk '$2>=69 && $2<=75 && $3>=68 && $3<=74 && $4>=76 && $4<=82 {print $1; exit}')
   [ -n "$top" ]
 }
-# The splash's colour below the strip, or the dark around its video.
-splash_on() { pixel_near 20 $((top + 60)) "50 49 56" 3 || pixel_near 20 $((top + 60)) "0 0 0" 30; }
+# The splash's start screen below the strip. Later on the splash shows a video or pictures, so that it has
+# gone once the screen beneath is seen again: the class menu's first two tiles, or a question on the board.
+splash_start_screen() { pixel_near 20 $((top + 60)) "50 49 56" 3; }
+class_tiles_seen() { pixel_near 35 $((top + 281)) "236 234 242" 12 && pixel_near 35 $((top + 381)) "236 234 242" 12; }
+question_seen() { question_open && pixel_near 20 $((top + 60)) "34 43 48" 6 && pixel_near 500 $((top + 560)) "34 43 48" 6; }
 # The close button (centre 962, top + 90, 36 wide) wears the focus ring: its light band at the left edge
 # and the dark line inside it.
 close_ringed() { pixel_near 945 $((top + 90)) "236 234 242" 12 && pixel_near 947 $((top + 90)) "24 23 29" 30; }
@@ -201,13 +204,14 @@ wait_for_first_show() {
   local left=$((launched + 31 - $(date +%s)))
   if [ "$left" -gt 0 ]; then sleep "$left"; fi
 }
-# keys_on_splash: Tab, Space, Return, Tab, Space on the splash before its close button is offered: the
-# splash stays, and what lies beneath is checked once it has gone.
+# keys_on_splash BENEATH: Tab, Space, Return, Tab, Space on the splash before its close button is offered:
+# the splash stays (BENEATH, the screen beneath it, is not seen), and what lies beneath is checked once it
+# has gone.
 keys_on_splash() {
   local k
   for k in Tab space Return Tab space; do key "$k"; done
   sleep 1.5  # a time for the keys to show an effect they must not have
-  splash_on || fail "the splash went away on Tab, Space, Return before its close button was offered"
+  ! "$1" || fail "the splash went away on Tab, Space, Return before its close button was offered"
 }
 closed_in_time() {
   local took=$(($(date +%s) - splash_started))
@@ -223,20 +227,20 @@ splash-classes)
   wait_for on_modes || fail "no mode menu at launch"
   wait_for_first_show
   key space  # Easy's tile holds the focus
-  wait_for splash_on || fail "Space on the mode menu 30 s after launch showed no splash"
+  wait_for splash_start_screen || fail "Space on the mode menu 30 s after launch showed no splash"
   splash_started=$(date +%s)
   shot splash
   on_easy_classes || fail "the splash does not lie over Easy's class menu"
-  keys_on_splash
+  keys_on_splash class_tiles_seen
   # Tab gives the close button the keyboard once it is offered (10 s after the start); until then Tab
   # does nothing.
   tab_to_close() { key Tab; wait_for -t 1 close_ringed; }
   wait_for -t 40 tab_to_close || fail "Tab never gave the close button the keyboard and its ring"
   shot close-ring
   key space
-  wait_for eval '! splash_on' || fail "Space on the close button did not close the splash"
+  wait_for class_tiles_seen || fail "Space on the close button did not close the splash"
   closed_in_time "Tab to the close button and Space"
-  wait_for on_easy_classes || fail "no class menu of Easy after the splash"
+  on_easy_classes || fail "no class menu of Easy after the splash"
   wait_for still || fail "the class menu does not come to rest after the splash"
   after=$(screen_picture); shot after-splash
   # Easy's class menu on a visit of its own (the next splash is two minutes away): the same picture, so
@@ -271,14 +275,13 @@ splash-next)
   wait_for on_results || fail "no results of class 1"
   wait_for_first_show
   key space  # Next class holds the focus
-  wait_for splash_on || fail "Next class 30 s after launch showed no splash"
+  wait_for splash_start_screen || fail "Next class 30 s after launch showed no splash"
   splash_started=$(date +%s)
   shot splash
-  keys_on_splash
-  escape_closes() { key Escape; wait_for -t 1 eval '! splash_on'; }
+  keys_on_splash question_seen
+  escape_closes() { key Escape; wait_for -t 1 question_seen; }
   wait_for -t 40 escape_closes || fail "Escape did not close the splash"
   closed_in_time Escape
-  wait_for question_open || fail "no question of class 2 after the splash"
   wait_for still || fail "class 2 does not come to rest after the splash"
   shot after-splash
   at_first_question || fail "after the splash class 2 is not at its first question: something answered it"
