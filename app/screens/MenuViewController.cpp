@@ -147,9 +147,12 @@ void MenuViewController::startScene()
 {
     const bool welcome = DataCollection::instance().showWelcomeScrene;
     navigation::showPage(tabView_, welcome ? ModeMenuPage::welcome : ModeMenuPage::modeMenu);
-    // The mode menu shows the averages of the store that has just loaded.
-    if (!welcome)
-        setMenu();
+    if (welcome)
+        return;
+    // The mode menu in the welcome scene's place is the mode menu's state, as after Skip: the toolbar
+    // offers its row (TEST among it). It shows the averages of the store that has just loaded.
+    QXData::shared().setStateApp(StateApp::menu);
+    setMenu();
 }
 
 void MenuViewController::skipAction(QObject*)

@@ -28,7 +28,8 @@ public:
     void setMenu() override;
     [[nodiscard]] QStackedWidget* tabView() const override { return tabView_; }
 
-    // Observer of "startScene": the welcome scene when the store says so, else the mode menu, filled.
+    // Observer of "startScene": the welcome scene when the store says so, else the mode menu, filled and
+    // in its own state.
     void startScene();
 
     // The actions; the mode menu's buttons name their mode by tag (1 "Easy", 2 "Medium", 3 "Hard").

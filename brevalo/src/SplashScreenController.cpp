@@ -1,6 +1,7 @@
 #include "SplashScreenController.h"
 
 #include "BrevaloResources.h"
+#include "SplashKeyboard.h"
 #include "SplashScreenLabelsView.h"
 #include "SplashWidgets.h"
 #include "TimeProgressView.h"
@@ -98,6 +99,11 @@ SplashScreenController::SplashScreenController(QWidget* window, bool isUnityWind
                                                       splashScreenPlayerView_, lablesView_, urlButton_,
                                                       videoProgressView_, timeVideoLabel_, soundButton_, closeButton_})
         w->raise();
+
+    // Tab reaches the close button once it is offered; nothing else of the splash takes the keyboard.
+    closeButton_->setFocusPolicy(Qt::TabFocus);
+    keyboard_ = new SplashKeyboard(
+        view_, closeButton_, [this] { closeSplashScreen(); }, this);
 
     connect(closeButton_, &QAbstractButton::clicked, this, [this] { closeSplashScreen(); });
     connect(soundButton_, &QAbstractButton::clicked, this, [this](bool checked) { soundOnOff(checked); });
@@ -324,6 +330,7 @@ void SplashScreenController::swapViewForState(int state)
     const bool end = state == SplashViewStateEnd;
     const bool endPicture = !interstitialUrl_.isEmpty();
     view_->show();
+    keyboard_->cover(window_);
     splashScreenPlayerView_->setVisible(video);
     timeVideoLabel_->setVisible(video);
     videoProgressView_->setVisible(video);
@@ -501,6 +508,7 @@ void SplashScreenController::showEndScreen()
 
 void SplashScreenController::hide()
 {
+    keyboard_->uncover();
     stopVideoClock();
     if (player_ && player_->status() != VideoPlayer::Status::Unknown)
         player_->pause();
@@ -518,6 +526,7 @@ void SplashScreenController::hide()
 
 void SplashScreenController::removeFromWindow()
 {
+    keyboard_->uncover();
     if (view_ && view_->parentWidget()) {
         view_->parentWidget()->removeEventFilter(this);
         view_->setParent(nullptr);

@@ -22,11 +22,13 @@ class SplashScreenLabelsView;
 class TimeProgressView;
 class CloseButtonCell;
 class ColoredButtonCell;
+class SplashKeyboard;
 class VideoFrameView;
 
 // One registered window's splash screen: a view laid over the window's content (the central widget of
 // a QMainWindow, else the window) that switches between the start, video and end screens as the
-// presenter says, plays the video and reports the user's actions. Main thread only.
+// presenter says, plays the video and reports the user's actions. While it shows, the window's keys are
+// the splash's (SplashKeyboard). Main thread only.
 class SplashScreenController : public QObject, public SplashScreenControlling {
     Q_OBJECT
 public:
@@ -132,6 +134,7 @@ private:
     TimeProgressView* videoProgressView_ = nullptr;
     ColoredButtonCell* soundButton_ = nullptr;
     CloseButtonCell* closeButton_ = nullptr;
+    SplashKeyboard* keyboard_ = nullptr;
 
     std::unique_ptr<VideoPlayer> player_;
     QUrl videoUrl_;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 
 namespace brevalo {
 
@@ -104,6 +105,23 @@ void CloseButtonCell::paintEvent(QPaintEvent*)
     if (isDown())
         painter.setOpacity(0.7);
     painter.drawImage(frame, image_);
+    if (hasFocus())
+        paintFocusRing(painter, frame);
+}
+
+void CloseButtonCell::paintFocusRing(QPainter& painter, const QRectF& frame)
+{
+    // A light band along the inside of the oval with a dark line within it: it shows on the dark splash
+    // and on a light end picture alike.
+    constexpr qreal kBand = 3;
+    constexpr qreal kLine = 1;
+    painter.setOpacity(1);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(kFocusRingColor, kBand));
+    painter.drawEllipse(frame.adjusted(kBand / 2, kBand / 2, -kBand / 2, -kBand / 2));
+    painter.setPen(QPen(kFocusRingInnerColor, kLine));
+    const qreal inner = kBand + kLine / 2;
+    painter.drawEllipse(frame.adjusted(inner, inner, -inner, -inner));
 }
 
 // --- ColoredButtonCell ---

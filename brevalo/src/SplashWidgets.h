@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QPainter;
+
 namespace brevalo {
 
 // The splash's root: its colour with rounded bottom corners (the top corners sit beyond the top edge).
@@ -46,7 +48,8 @@ private:
     unsigned int scaling_ = 0;
 };
 
-// A round button showing only its picture, clipped to the oval inside its bounds.
+// A round button showing only its picture, clipped to the oval inside its bounds; while it holds the
+// keyboard focus a ring runs along the inside of the oval.
 class CloseButtonCell : public QAbstractButton {
     Q_OBJECT
 public:
@@ -54,10 +57,15 @@ public:
     void setImage(const QImage& image);
     [[nodiscard]] QSize sizeHint() const override { return {36, 36}; }
 
+    static constexpr QColor kFocusRingColor{236, 234, 242};
+    static constexpr QColor kFocusRingInnerColor{24, 23, 29};
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static void paintFocusRing(QPainter& painter, const QRectF& frame);
+
     QImage image_;
 };
 

@@ -84,3 +84,36 @@ TEST(Alert, TheDefaultButtonHoldsTheFocusAndAnswersReturnWhereverTheFocusIsAndTh
         delete alert.data();
     }
 }
+
+TEST(Alert, KeysPressedOnTheWindowUnderASheetReachNothingBeneathIt)
+{
+    QWidget window;
+    auto* beneath = new QPushButton(QStringLiteral("beneath"), &window);
+    auto* next = new QPushButton(QStringLiteral("next"), &window);
+    next->move(0, 40);
+    int clicks = 0;
+    QObject::connect(beneath, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    beneath->setFocus(Qt::OtherFocusReason);
+
+    QPointer<Alert> alert = new Alert;
+    alert->buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+    int answer = 0;
+    ASSERT_TRUE(alert->beginSheetModal(&window, [&answer](int response) { answer = response; }));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(alert->box()));
+    // Keys that the window system hands to the window itself, as a window without a window manager may
+    // still get them.
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Down}) {
+        QTest::keyClick(window.windowHandle(), key);
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(window.focusWidget(), beneath);
+    }
+    EXPECT_EQ(answer, 0);
+    // The sheet's own keys answer it.
+    QTest::keyClick(alert->box()->windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(answer, Alert::secondButtonReturn);
+    EXPECT_EQ(clicks, 0);
+}

@@ -103,18 +103,28 @@ TEST(ModeMenuMaking, TheWelcomeButtonsAreMadeOnTheirPageWithoutAConsoleLine)
     EXPECT_EQ(made.startFirstTest->window(), &made);
 }
 
-TEST_F(ModeMenu, StartScenePicksThePageByTheWelcomeFlagAndPostsNothing)
+TEST_F(ModeMenu, StartScenePicksThePageByTheWelcomeFlagAndTheModeMenuIsItsState)
 {
-    screenstest::NotificationLog log(
-        {QStringLiteral("updateIconToolbar"), QStringLiteral("selectLevel"), QStringLiteral("startTest")});
-    for (const bool welcome : {true, false, true}) {
-        SCOPED_TRACE(welcome);
-        DataCollection::instance().showWelcomeScrene = welcome;
+    // The welcome scene is the state at launch; the mode menu shown in its place is the mode menu's state,
+    // as after Skip, so that the toolbar offers its row.
+    struct Row {
+        bool welcome;
+        int page;
+        StateApp state;
+        QStringList posted;
+    };
+    const Row rows[] = {{true, 0, StateApp::firstScene, {}},
+                        {false, 1, StateApp::menu, {QStringLiteral("updateIconToolbar")}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.welcome);
+        screenstest::NotificationLog log(
+            {QStringLiteral("updateIconToolbar"), QStringLiteral("selectLevel"), QStringLiteral("startTest")});
+        DataCollection::instance().showWelcomeScrene = row.welcome;
         platform::NotificationCenter::defaultCenter().post(QStringLiteral("startScene"));
-        EXPECT_EQ(menu.tabView()->currentIndex(), welcome ? 0 : 1);
+        EXPECT_EQ(menu.tabView()->currentIndex(), row.page);
+        EXPECT_EQ(QXData::shared().stateApp(), row.state);
+        EXPECT_EQ(log.posted, row.posted);
     }
-    EXPECT_TRUE(log.posted.isEmpty());
-    EXPECT_EQ(QXData::shared().stateApp(), StateApp::firstScene);
     EXPECT_TRUE(backend->opened.empty());
 }
 

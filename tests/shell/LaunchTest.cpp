@@ -5,14 +5,21 @@
 #include "controls/CellButton.h"
 #include "controls/HeaderVIew.h"
 #include "controls/toolbarButton.h"
+#include "kit/Navigation.h"
+#include "kit/Screens.h"
+#include "kit/TabViewController.h"
 #include "shell/AppDelegate.h"
 #include "shell/Launch.h"
 #include "shell/MainViewController.h"
 #include "shell/MainWindow.h"
+#include "shell/Storyboard.h"
 #include "shell/WindowController.h"
 #include "state/DataCollection.h"
+#include "state/QXData.h"
 
+#include <platform/Defaults.h>
 #include <platform/FirstFrame.h>
+#include <platform/KeyedArchive.h>
 #include <platform/NotificationCenter.h>
 #include <platform/WindowNotifications.h>
 
@@ -21,6 +28,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QTest>
 
 using namespace wm;
@@ -279,4 +287,43 @@ TEST(Launch, HeldForTheFirstFrameTheReporterAndTheAnalyticsSessionStartInTheirOr
     ASSERT_TRUE(QTest::qWaitFor([] { return eventLog().contains("analytics session started"); }, 2000));
     EXPECT_EQ(eventLog(), (QStringList{"startScene heard", "play main.wav", "window shown", "usage reporter started",
                                        "analytics session started"}));
+}
+
+TEST(Launch, WithoutTheWelcomeSceneTheModeMenuHasItsToolbarRowAndTestStartsThePlacementTest)
+{
+    LoggingAudioBackend::install();
+    FakeServices::install();
+    platform::Defaults::standard().set(QStringLiteral("showWelcomeScrene"),
+                                       platform::KeyedArchive::encode(QVariant(false)));
+
+    // The program's own screens.
+    AppDelegate delegate;
+    Storyboard storyboard;
+    WindowController controller(&delegate, storyboard);
+    launchApplication(delegate, controller);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+    auto& data = QXData::shared();
+    ASSERT_TRUE(QTest::qWaitFor([&data] { return data.menuViewController && data.levelsTestViewController; }));
+
+    EXPECT_EQ(data.stateApp(), StateApp::menu);
+    EXPECT_EQ(data.tabViewController->selectedTabViewItemIndex(), int(ContentTab::modeMenu));
+    EXPECT_EQ(data.menuViewController->tabView()->currentIndex(), int(ModeMenuPage::modeMenu));
+    const struct {
+        std::optional<QString> text;
+        QByteArray action;
+    } row[] = {{QString(), "setPreferences"}, {QStringLiteral("TEST"), "setFirstTest"}, {}, {}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i + 1);
+        toolbarButton* button = controller.btnArray.at(i);
+        EXPECT_EQ(button->text(), row[i].text);
+        EXPECT_EQ(button->isVisible(), row[i].text.has_value());
+        EXPECT_EQ(controller.actionOf(button), row[i].action);
+    }
+
+    QTest::mouseClick(controller.btn2, Qt::LeftButton);
+    EXPECT_EQ(data.stateApp(), StateApp::firstTest);
+    EXPECT_EQ(data.tabViewController->selectedTabViewItemIndex(), int(ContentTab::test));
+    EXPECT_EQ(data.levelName, data.firstTestID);
+    EXPECT_EQ(data.levelsTestViewController->levelName(), data.firstTestID);
+    EXPECT_EQ(data.levelsTestViewController->numberClass(), 0);
 }

@@ -271,3 +271,35 @@ TEST(NavigationActionsUnloaded, PreferencesWithoutAContentControllerPlayTapAndSh
 }
 
 }  // namespace
+
+TEST_F(NavigationActions, KeysPressedOnTheMainWindowUnderThePreferencesReachNothingBeneath)
+{
+    arrange(StateApp::test, 1, QStringLiteral("Easy"));
+    QLineEdit* typed = testScreen()->typedAnswer;
+    testScreen()->answersOpen = true;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    typed->setFocus(Qt::OtherFocusReason);
+
+    controller->setPreferences();
+    auto* preferences = window->findChild<PreferencesWindow*>();
+    ASSERT_NE(preferences, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preferences));
+    // Keys that the window system hands to the main window itself, as a window without a window manager
+    // may still get them.
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return, Qt::Key_1}) {
+        QTest::keyClick(window->windowHandle(), key);
+        QTest::keyClick(window->windowHandle(), key, Qt::ControlModifier);
+    }
+    EXPECT_EQ(typed->text(), QString());
+    EXPECT_EQ(window->focusWidget(), typed);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(' ').toStdString();
+    EXPECT_FALSE(eventLog().join(' ').contains(QStringLiteral("checkAnswer"))) << eventLog().join(' ').toStdString();
+
+    // Escape closes the preferences, and the main window's keys reach the field again.
+    QTest::keyClick(preferences->windowHandle(), Qt::Key_Escape);
+    deleteLater();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window->windowHandle(), Qt::Key_A);
+    EXPECT_EQ(typed->text(), QStringLiteral("a"));
+}

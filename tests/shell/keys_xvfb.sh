@@ -9,16 +9,39 @@
 #           picture and a full round of presses comes back to the first one.
 #   sheets: RESET then Return keeps the mode's results; RESTART in a test then Return keeps the test at
 #           its question, and the typed field has the keyboard again; so after Escape on an open menu.
+# The splash screen, against a promo catalogue on the loopback interface, 30 s or more after launch (the
+# library's first wait); Tab, Space, Return, Tab, Space pressed on it change nothing beneath it, and once
+# its close button is offered the keyboard closes it within 45 s of its start:
+#   splash-classes: over Easy's class menu (class 1 passed), closed by Tab to the close button (which then
+#           wears the focus ring) and Space; the class menu is then as a fresh visit shows it, the
+#           keyboard on its first open class.
+#   splash-next: the welcome scene off, the launch shows the mode menu with the preferences button and
+#           TEST, and TEST starts the placement test; then class 1 of Easy by keys and Space on Next class:
+#           the splash comes over class 2 as it starts, Escape closes it, and class 2 is at its first
+#           question, whose control then has the keyboard.
 # Each step waits for the screen the next one needs (tests/support/xvfb-wait.sh).
 # With WORDMERE_SHOTS set to a folder, a PNG of each screen is saved there.
 # usage: keys_xvfb.sh road|tab|sheets WORDMERE_BINARY WINDOW_PIXELS_BINARY
+#        keys_xvfb.sh splash-classes|splash-next WORDMERE_BINARY WINDOW_PIXELS_BINARY PROMO_CATALOGUE_BINARY
+#                     BANNER_GIF
 set -euo pipefail
 export mode=$1 bin=$2 pixels=$3 here=$(cd "$(dirname "$0")" && pwd)
 export work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-case "$mode" in road | tab | sheets) ;; *) echo "unknown mode $mode" >&2; exit 2 ;; esac
+catalogue_pid=
+trap '[ -n "$catalogue_pid" ] && kill "$catalogue_pid" 2>/dev/null; rm -rf "$work"' EXIT
+case "$mode" in road | tab | sheets | splash-classes | splash-next) ;; *) echo "unknown mode $mode" >&2; exit 2 ;; esac
 source "$here/promo_catalogue.sh"
 enter_program_world
+case "$mode" in
+splash-*)
+  start_promo_catalogue "$4" "$5" "$work" still gif-video
+  promo=("BrevaloCatalogueURL=http://127.0.0.1:$catalogue_port" "BrevaloLookupURL=http://127.0.0.1:$catalogue_port"
+    "TallyvaneUploadURL=http://127.0.0.1:$catalogue_port/upload")
+  passed=()
+  [ "$mode" = splash-classes ] && passed=(Easy:1=100)
+  python3 "$here/progress_settings.py" write "$settings" "${passed[@]}" "${promo[@]}"
+  ;;
+esac
 
 # A copy of the program whose placement test and class 1 of Easy and of Hard hold questions the script
 # answers right: choices whose four answers are the same text, two typed words, a sentence of two equal
@@ -140,8 +163,142 @@ answer_all_by_keys() {
   fail "more than 20 questions"
 }
 
+# The splash screen and the title strip, from the strip's first row `top` (the menu bar above it).
+find_top() {
+  top=$("$pixels" "$wid" 990 | awk '$2>=69 && $2<=75 && $3>=68 && $3<=74 && $4>=76 && $4<=82 {print $1; exit}')
+  [ -n "$top" ]
+}
+# The splash's start screen below the strip. Later on the splash shows a video or pictures, so that it has
+# gone once the screen beneath is seen again: the class menu's first two tiles, or a question on the board.
+splash_start_screen() { pixel_near 20 $((top + 60)) "50 49 56" 3; }
+class_tiles_seen() { pixel_near 35 $((top + 281)) "236 234 242" 12 && pixel_near 35 $((top + 381)) "236 234 242" 12; }
+question_seen() { question_open && pixel_near 20 $((top + 60)) "34 43 48" 6 && pixel_near 500 $((top + 560)) "34 43 48" 6; }
+# The close button (centre 962, top + 90, 36 wide) wears the focus ring: its light band at the left edge
+# and the dark line inside it.
+close_ringed() { pixel_near 945 $((top + 90)) "236 234 242" 12 && pixel_near 947 $((top + 90)) "24 23 29" 30; }
+# The screen below the strip, above the banner.
+screen_picture() { "$pixels" "$wid" --digest $((top + 52)) 595; }
+# The buttons on the strip's middle row, one "first last" line each, from the left.
+strip_buttons() {
+  "$pixels" "$wid" --row $((top + 26)) | awk 'NR == 1 {r = $2; g = $3; b = $4}
+    function off(a, c) { d = a - c; return d > 3 || d < -3 }
+    off($2, r) || off($3, g) || off($4, b) { if (n && $1 - l > 6) { print f, l; n = 0 } if (!n) f = $1; l = $1; n++ }
+    END { if (n) print f, l }'
+}
+# click_strip_button N: clicks the strip's Nth button from the left, then takes the pointer away.
+click_strip_button() {
+  local a b
+  read -r a b < <(strip_buttons | sed -n "$1p")
+  [ -n "$b" ] || fail "the strip has no button $1"
+  xdotool mousemove --window "$wid" $(((a + b) / 2)) $((top + 26)) click 1
+  xdotool mousemove 1270 790
+}
+# The current question is the first: no other dot of the row lies left of it.
+at_first_question() {
+  "$pixels" "$wid" --row 133 | awk '$2 < 30 && $3 > 70 && $3 < 110 && $4 > 190 {current = 1}
+    !current && $2 > 50 && $2 < 76 && $3 > 86 && $3 < 112 && $4 > 126 && $4 < 152 {other = 1}
+    END {exit !(current && !other)}'
+}
+# wait_for_first_show: the library shows no splash before 30 s have passed since the window registered.
+wait_for_first_show() {
+  local left=$((launched + 31 - $(date +%s)))
+  if [ "$left" -gt 0 ]; then sleep "$left"; fi
+}
+# keys_on_splash BENEATH: Tab, Space, Return, Tab, Space on the splash before its close button is offered:
+# the splash stays (BENEATH, the screen beneath it, is not seen), and what lies beneath is checked once it
+# has gone.
+keys_on_splash() {
+  local k
+  for k in Tab space Return Tab space; do key "$k"; done
+  sleep 1.5  # a time for the keys to show an effect they must not have
+  ! "$1" || fail "the splash went away on Tab, Space, Return before its close button was offered"
+}
+closed_in_time() {
+  local took=$(($(date +%s) - splash_started))
+  [ "$took" -le 45 ] || fail "the splash closed $took s after its start, not within 45 s"
+  echo "ok: $1 closed the splash $took s after its start"
+}
+
 kinds= try_ctrl1= tried=
 case "$mode" in
+splash-classes)
+  launch_known; launched=$(date +%s)
+  wait_for find_top || fail "no row of the strip's top colour"
+  wait_for on_modes || fail "no mode menu at launch"
+  wait_for_first_show
+  key space  # Easy's tile holds the focus
+  wait_for splash_start_screen || fail "Space on the mode menu 30 s after launch showed no splash"
+  splash_started=$(date +%s)
+  shot splash
+  on_easy_classes || fail "the splash does not lie over Easy's class menu"
+  keys_on_splash class_tiles_seen
+  # Tab gives the close button the keyboard once it is offered (10 s after the start); until then Tab
+  # does nothing.
+  tab_to_close() { key Tab; wait_for -t 1 close_ringed; }
+  wait_for -t 40 tab_to_close || fail "Tab never gave the close button the keyboard and its ring"
+  shot close-ring
+  key space
+  wait_for class_tiles_seen || fail "Space on the close button did not close the splash"
+  closed_in_time "Tab to the close button and Space"
+  on_easy_classes || fail "no class menu of Easy after the splash"
+  wait_for still || fail "the class menu does not come to rest after the splash"
+  after=$(screen_picture); shot after-splash
+  # Easy's class menu on a visit of its own (the next splash is two minutes away): the same picture, so
+  # no class started beneath the splash and the first open class holds the keyboard.
+  click_strip_button 2  # MENU
+  wait_for on_modes || fail "MENU did not open the mode menu"
+  key space; wait_for on_easy_classes || fail "Space on the mode menu did not open Easy's class menu"
+  wait_for still || fail "the class menu does not come to rest"
+  shot classes
+  [ "$(screen_picture)" = "$after" ] || fail "Easy's class menu after the splash differs from a visit of its own"
+  echo "ok: the keys on the splash started no class; after it, Easy's class menu is as a visit shows it, the keyboard on its first open class"
+  key space; wait_for question_open || fail "Space on the class menu after the splash did not start a class"
+  kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
+  ;;
+splash-next)
+  launch_known; launched=$(date +%s)
+  wait_for find_top || fail "no row of the strip's top colour"
+  wait_for on_modes || fail "no mode menu at launch"
+  buttons() { [ "$(strip_buttons | wc -l)" -eq "$1" ]; }
+  wait_for buttons 2 || fail "the mode menu at launch shows $(strip_buttons | wc -l) buttons on the strip, not the preferences button and TEST"
+  read -r a b < <(strip_buttons | sed -n 1p)
+  [ $((b - a + 1)) -eq 44 ] || fail "the strip's first button is $((b - a + 1)) wide, not the preferences picture's 44"
+  shot modes
+  click_strip_button 2  # TEST
+  wait_for question_open || fail "TEST on the mode menu at launch did not start the placement test"
+  echo "ok: at launch without the welcome scene the mode menu offers the preferences button and TEST, which starts the placement test"
+  click_strip_button 1  # MENU
+  wait_for on_modes || fail "MENU did not leave the placement test for the mode menu"
+  key space; wait_for on_easy_classes || fail "Space on the mode menu did not open Easy's class menu"
+  key space; wait_for question_open || fail "Space on the class menu did not start class 1"
+  answer_all_by_keys
+  wait_for on_results || fail "no results of class 1"
+  wait_for_first_show
+  key space  # Next class holds the focus
+  wait_for splash_start_screen || fail "Next class 30 s after launch showed no splash"
+  splash_started=$(date +%s)
+  shot splash
+  keys_on_splash question_seen
+  escape_closes() { key Escape; wait_for -t 1 question_seen; }
+  wait_for -t 40 escape_closes || fail "Escape did not close the splash"
+  closed_in_time Escape
+  wait_for still || fail "class 2 does not come to rest after the splash"
+  shot after-splash
+  at_first_question || fail "after the splash class 2 is not at its first question: something answered it"
+  # The question's own control has the keyboard: Space answers a choice or places a sentence's first
+  # word, and a typed answer goes in with Return.
+  wait_for question_shown || fail "no question kind could be told from the screen"
+  dot=$(current_dot)
+  if sentence_open; then
+    place=$(first_place); key space
+    wait_for first_place_moved "$place" || fail "Space after the splash did not place the sentence's first word"
+  else
+    if typed_open; then xdotool type --window "$wid" --delay 40 is; key Return; else key space; fi
+    wait_for moved_on "$dot" || fail "the keyboard after the splash did not answer the first question"
+  fi
+  echo "ok: the keys on the splash answered nothing; class 2 stood at its first question, whose control then had the keyboard"
+  kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
+  ;;
 road)
   launch_known; wait_for on_welcome || fail "no welcome screen"
   key space  # Begin Test holds the focus
