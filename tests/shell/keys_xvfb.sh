@@ -7,7 +7,7 @@
 #           fired on the way; Ctrl+1 on a typed question writes no usage line.
 #   tab:    on the class menu, a question of each kind and the results, every Tab press changes the
 #           picture and a full round of presses comes back to the first one.
-#   sheets: RESET then Return keeps the mode's results; RESTART in a test then Return keeps the test at
+#   sheets: RESET then Return keeps the mode's results (class 2's); RESTART in a test then Return keeps the test at
 #           its question, and the typed field has the keyboard again; so after Escape on an open menu.
 # Each step waits for the screen the next one needs (tests/support/xvfb-wait.sh).
 # With WORDMERE_SHOTS set to a folder, a PNG of each screen is saved there.
@@ -189,7 +189,9 @@ tab)
   kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
   ;;
 sheets)
-  python3 "$here/progress_settings.py" write "$settings" Easy:1=100 Easy:2=80
+  # Class 1 at 0: with a result there, a move between screens 30 s after launch (a slow run) would bring
+  # the promo splash over the screen. Class 1 has a result only once its results show, after their move.
+  python3 "$here/progress_settings.py" write "$settings" Easy:2=80
   launch_known; wait_for on_modes || fail "no mode menu"
   key space; wait_for on_easy_classes || fail "Space on the mode menu did not open Easy's class menu"
   wait_for still || fail "the class menu does not come to rest"
@@ -244,9 +246,8 @@ sheets)
   answer_by_keys
   echo "ok: Escape on the open Test menu: the typed field kept the keyboard"
   kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
-  [ "$(stored Easy 1)" = 100.0 ] && [ "$(stored Easy 2)" = 80.0 ] ||
-    fail "Easy's results are $(stored Easy 1) and $(stored Easy 2) after RESET and Return"
-  echo "ok: Easy keeps 100.0 and 80.0"
+  [ "$(stored Easy 2)" = 80.0 ] || fail "Easy's class 2 has $(stored Easy 2) after RESET and Return"
+  echo "ok: Easy's class 2 keeps its 80.0"
   ;;
 esac
 INNER
