@@ -206,8 +206,9 @@ sheets)
   wait_for named_count '^Reset mode$' 0 || fail "Return did not close the reset sheet"
   wait_for focused "$wid" || fail "the window did not take the keyboard back from the reset sheet"
   xdotool mousemove 1270 790
-  wait_for still || fail "the class menu does not come to rest after the sheet"
-  [ "$(picture)" = "$classes" ] || fail "the class menu changed after RESET and Return"
+  # The class menu as it was before the sheet, once the sheet's window has gone from over it.
+  picture_is() { [ "$(picture)" = "$1" ]; }
+  wait_for picture_is "$classes" || fail "the class menu changed after RESET and Return"
   echo "ok: RESET then Return: the sheet closed, the class menu is as it was and has the keyboard"
 
   key space; wait_for question_open || fail "Space on the class menu did not start class 1"
