@@ -278,13 +278,13 @@ TEST(SingleInstance, NothingIsHandedToAProgramOfAnotherUser)
     child.start(QCoreApplication::applicationFilePath(),
                 {"--testenv-child", "foreign_listener", SingleInstance::lockPath(settingsFile()),
                  SingleInstance::serverPath(settingsFile())});
-    ASSERT_TRUE(child.waitForReadyRead(10000));
+    ASSERT_TRUE(child.waitForReadyRead(10000 * testenv::waitScale()));
     ASSERT_EQ(child.readLine(), "ready\n");
     SingleInstance second(settingsFile());
     second.setTrustedUser(::geteuid() + 1);
     EXPECT_FALSE(second.claim());
     child.closeWriteChannel();
-    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_TRUE(child.waitForFinished(10000 * testenv::waitScale()));
     EXPECT_EQ(child.readAllStandardOutput().trimmed(), "received []");
 }
 

@@ -17,7 +17,7 @@ start_promo_catalogue() {
   mkfifo "$dir/catalogue-port"
   "$server" "$gif" "$promo_requests" $fault >"$dir/catalogue-port" &
   catalogue_pid=$!
-  read -r -t 10 catalogue_port <"$dir/catalogue-port" || { echo "the promo catalogue did not start" >&2; return 1; }
+  read -r -t $((10 * ${WORDMERE_WAIT_SCALE:-1})) catalogue_port <"$dir/catalogue-port" || { echo "the promo catalogue did not start" >&2; return 1; }
   export catalogue_port
 }
 

@@ -88,8 +88,9 @@ set -uo pipefail
 source "$here/../support/xvfb-wait.sh"
 shots=$mode
 click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
-# go X Y SCREEN WHAT: a click, then the screen it opens (a predicate of xvfb-wait.sh).
-go() { click "$1" "$2"; wait_for "$3" || fail "$4"; }
+# go X Y SCREEN WHAT: a click, then the screen it opens (a predicate of xvfb-wait.sh), past the promo
+# splash should it come.
+go() { click "$1" "$2"; past_splash "$3" || fail "$4"; }
 hotkeys() { grep -c "Сlicked hotkey" "$events" 2>/dev/null || echo 0; }
 # rest NAME: after `settle` seconds (the screen's own animations, the progress bar's fill the longest at
 # about a second, have ended by then), the program's CPU ticks (user and system) in the quieter of two
@@ -131,21 +132,27 @@ build_sentence() {
       mousemove --window "$wid" "$place" 338 mouseup 1
     wait_for first_place_moved "$place" || fail "the word tile dropped at $place did not take its place"
   done
-  click 500 471
+  sent_ms=$(now_ms); click 500 471; then_at_once
 }
 # Answers the open question: a sentence by drags and OK, a typed-answer question with the text and
-# Return, a choice with Ctrl+KEY. Counts the accepted keys in `pressed`.
+# Return, a choice with Ctrl+KEY. Counts the accepted keys in `pressed`. `sent_ms` is the time just before
+# the key or click that answers. With `at_once` set to a command, runs it straight after that key or click
+# (no wait for the answer to show).
 answer() {  # key text
   # A sentence board lays itself out a moment after its question shows: tell the kinds apart only once
   # one of them is on screen.
   wait_for question_shown || fail "no question kind could be told from the screen"
   if sentence_open; then build_sentence; answered_sentence=1; return; fi
-  if typed_open; then xdotool type --delay 50 "$2"; xdotool key Return; answered_typed=1; return; fi
+  if typed_open; then
+    xdotool type --delay 50 "$2"; sent_ms=$(now_ms); xdotool key Return; then_at_once; answered_typed=1; return
+  fi
   local before; before=$(content)
-  xdotool key "ctrl+$1"; pressed=$((pressed + 1))
+  sent_ms=$(now_ms); xdotool key "ctrl+$1"; pressed=$((pressed + 1))
+  [ -z "${at_once:-}" ] || { then_at_once; answered_choice=1; return; }
   wait_for content_changed "$before" || fail "Ctrl+$1 changed nothing on a choice question"
   answered_choice=1
 }
+then_at_once() { [ -z "${at_once:-}" ] || $at_once; }
 # After an answer: the next question (another dot) or the results. Sets `now` to the current dot.
 moved_on() {  # dot of the answered question
   now=$(current_dot)
@@ -202,7 +209,7 @@ road)
     [ "$(hotkeys)" -eq "$lines" ] || fail "Ctrl+N below 75 % was reported"
     echo "ok: Ctrl+N at $percent % does nothing and reports nothing"
   else
-    pressed=$((pressed + 1)); wait_for question_open || fail "Ctrl+N at $percent % did not start the next class"
+    pressed=$((pressed + 1)); past_splash question_open || fail "Ctrl+N at $percent % did not start the next class"
   fi
   check_hotkey_lines "$pressed"
   echo "ok: $pressed hotkey lines, each with \" v$version\""
@@ -232,7 +239,7 @@ road)
     dots=$("$pixels" "$wid" --row 133 | awk '$4 > 120 && !d {n++; d = 1} $4 <= 120 {d = 0} END {print n + 0}')
     [ "$dots" -eq 3 ]
   }
-  wait_for three_dots || fail "Ctrl+N at 100 % shows $dots question dots, not class 2's three"
+  past_splash three_dots || fail "Ctrl+N at 100 % shows $dots question dots, not class 2's three"
   check_hotkey_lines "$pressed"
   echo "ok: at 100 % Ctrl+N started class 2 (three questions); $pressed hotkey lines with \" v$version\""
   kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
@@ -240,24 +247,43 @@ road)
 race)
   strip() { "$pixels" "$wid" --row 45 | md5sum; }
   strip_is() { [ "$(strip)" = "$1" ]; }
-  launch "$known_bin"; wait_for on_welcome || fail "no welcome screen"
-  go 500 467 on_modes "Skip did not open the mode menu"; shot modes
-  strip_modes=$(strip)
-  go 200 330 on_easy_classes "the Easy tile did not open its class menu"
-  go 120 330 question_open "class 1 did not start"
-  pressed=0
-  for n in 1 2 3 4; do
-    dot=$(current_dot); answer 1 is
-    wait_for moved_on "$dot" || fail "question $n stays open after its answer"
-    [ -n "$now" ] || fail "the results after $n of five questions"
+  # to_last_question: the known program with fresh settings, from its start to the last of class 1's five
+  # questions.
+  to_last_question() {
+    rm -f "$settings" "$events"
+    launch "$known_bin"; wait_for on_welcome || fail "no welcome screen"
+    go 500 467 on_modes "Skip did not open the mode menu"; shot modes
+    strip_modes=$(strip)
+    go 200 330 on_easy_classes "the Easy tile did not open its class menu"
+    go 120 330 question_open "class 1 did not start"
+    pressed=0
+    for n in 1 2 3 4; do
+      dot=$(current_dot); answer 1 is
+      wait_for moved_on "$dot" || fail "question $n stays open after its answer"
+      [ -n "$now" ] || fail "the results after $n of five questions"
+    done
+  }
+  # in_pause ACTION...: the last answer, ACTION straight after it. The results' end message tells whether
+  # ACTION came inside the second's pause that follows the answer: the results step writes it 1000 ms
+  # after the program took the answer, which it cannot have taken before the script sent it; leaving in
+  # the pause writes it at once. Written less than 1000 ms after the answer was sent, ACTION came in the
+  # pause; otherwise it may not have (status 1; `late_ms` says by how much).
+  in_pause() {
+    at_once="$*"; answer 1 is; at_once=
+    wait_for eval '[ -n "$(event_ms "Test Level Easy Class 1 end")" ]' ||
+      fail "no results' end message after $* in the pause"
+    late_ms=$(($(event_ms "Test Level Easy Class 1 end") - sent_ms))
+    [ "$late_ms" -lt 1000 ]
+  }
+  attempts=4
+  for attempt in $(seq 1 $attempts); do
+    to_last_question
+    in_pause click 108 45 && break
+    echo "note: attempt $attempt: the results were settled $late_ms ms after the last answer, MENU may have missed the pause; again"
+    kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
+    [ "$attempt" -lt $attempts ] || fail "MENU missed the pause after the last answer $attempts times"
   done
-  # The fifth and last answer, then MENU at once.
-  answer 1 is; t0=$(date +%s%N)
-  click 108 45
-  ms=$((($(date +%s%N) - t0) / 1000000))
-  [ $ms -lt 1000 ] || fail "MENU was pressed $ms ms after the last answer"
   wait_for on_modes || fail "no mode menu after MENU"
-  stored_ms=$((($(date +%s%N) - t0) / 1000000))
   [ "$(stored Easy 1)" = 100.0 ] || fail "after MENU in the pause the stored result of class 1 is $(stored Easy 1)"
   grep -q "Test Level Easy Class 1 end v$version" "$events" || fail "after MENU in the pause no results' end message"
   # The results would follow the last answer's feedback, were they still to open: give them the time.
@@ -268,53 +294,71 @@ race)
   xdotool mousemove --window "$wid" 990 590
   wait_for strip_is "$strip_modes" || fail "the toolbar is not the mode menu's"
   shot race
-  echo "ok: MENU $ms ms after the last answer: the mode menu stays, with its toolbar, and no results open"
-  echo "ok: class 1's 100 % and its end message were stored $stored_ms ms after the last answer"
+  echo "ok: MENU in the pause after the last answer: the mode menu stays, with its toolbar, and no results open"
+  echo "ok: class 1's 100 % and its end message were settled $late_ms ms after the last answer"
   # The class menu shows it: class 2's tile is open (its plain face where a closed tile has its lock).
   class2_open() { pixel_near 300 345 "52 50 64" 8; }
-  go 200 330 on_easy_classes "the Easy tile did not open its class menu after MENU"
+  click 200 330
+  past_splash on_easy_classes || fail "the Easy tile did not open its class menu after MENU"
   wait_for class2_open || fail "the class menu after MENU keeps class 2 closed"
   shot race-classes
   echo "ok: MENU in the pause stored class 1's 100 %, sent the results' messages, and the class menu opened class 2"
   kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
 
   # Quitting with Ctrl+Q in the pause keeps the result as well.
-  rm -f "$settings" "$events"
-  launch "$known_bin"; wait_for on_welcome || fail "no welcome screen with fresh settings"
-  go 500 467 on_modes "Skip did not open the mode menu"
-  go 200 330 on_easy_classes "the Easy tile did not open its class menu"
-  go 120 330 question_open "class 1 did not start"
-  for n in 1 2 3 4; do
-    dot=$(current_dot); answer 1 is
-    wait_for moved_on "$dot" || fail "question $n stays open after its answer"
+  for attempt in $(seq 1 $attempts); do
+    to_last_question
+    if in_pause xdotool key ctrl+q; then
+      wait "$pid" || fail "Ctrl+Q in the pause did not end the program cleanly"
+      break
+    fi
+    echo "note: attempt $attempt: the results were settled $late_ms ms after the last answer, Ctrl+Q may have missed the pause; again"
+    wait "$pid" || fail "Ctrl+Q after the pause did not end the program cleanly"
+    [ "$attempt" -lt $attempts ] || fail "Ctrl+Q missed the pause after the last answer $attempts times"
   done
-  answer 1 is; xdotool key ctrl+q
-  wait "$pid" || fail "Ctrl+Q in the pause did not end the program cleanly"
   [ "$(stored Easy 1)" = 100.0 ] || fail "after Ctrl+Q in the pause the stored result of class 1 is $(stored Easy 1)"
   grep -q "Test Level Easy Class 1 end v$version" "$events" || fail "after Ctrl+Q in the pause no results' end message"
-  echo "ok: Ctrl+Q in the pause after the last answer stored class 1's 100 % and its end message"
+  echo "ok: Ctrl+Q in the pause after the last answer ($late_ms ms) stored class 1's 100 % and its end message"
   ;;
 placement)
   strip() { "$pixels" "$wid" --row 45 | md5sum; }
   strip_is() { [ "$(strip)" = "$1" ]; }
+  # The strip the same twice, 0.3 s apart (its buttons' hover and their change have ended); sets `strip_now`.
+  strip_still() { strip_now=$(strip); sleep 0.3; [ "$(strip)" = "$strip_now" ]; }
   windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
   windows_are() { [ "$(windows)" -eq "$1" ]; }
-  launch "$known_bin"; wait_for on_welcome || fail "no welcome screen"
-  go 420 398 question_open "BEGIN TEST did not start the placement test"
-  # The placement toolbar (MENU, RESTART, SKIP), once the pointer has left the button it clicked.
-  xdotool mousemove --window "$wid" 990 590
-  sleep 0.5; strip_placement=$(strip)
-  pressed=0
-  for n in $(seq 1 14); do
-    dot=$(current_dot); answer 1 is
-    wait_for moved_on "$dot" || fail "question $n stays open after its answer"
-    [ -n "$now" ] || fail "the results after $n of 15 questions"
+  # The line number of the first line of the events file that matches PATTERN, empty when none does.
+  event_line() { grep -n -m1 -- "$1" "$events" 2>/dev/null | cut -d: -f1; }
+  attempts=4
+  for attempt in $(seq 1 $attempts); do
+    rm -f "$settings" "$events"
+    launch "$known_bin"; wait_for on_welcome || fail "no welcome screen"
+    go 420 398 question_open "BEGIN TEST did not start the placement test"
+    # The placement toolbar (MENU, RESTART, SKIP), once the pointer has left the button it clicked.
+    xdotool mousemove --window "$wid" 990 590
+    wait_for strip_still || fail "the placement toolbar does not come to rest"
+    strip_placement=$strip_now
+    pressed=0
+    for n in $(seq 1 14); do
+      dot=$(current_dot); answer 1 is
+      wait_for moved_on "$dot" || fail "question $n stays open after its answer"
+      [ -n "$now" ] || fail "the results after $n of 15 questions"
+    done
+    # The 15th answer, Ctrl+R at once; the results step comes due under the sheet (its end message).
+    before=$(windows)
+    at_once="xdotool key ctrl+r"; answer 1 is; at_once=
+    restart_written() { restart_line=$(event_line "licked hotkey 'Restart test'"); [ -n "$restart_line" ]; }
+    wait_for restart_written || fail "Ctrl+R after the 15th answer wrote no hotkey line"
+    wait_for eval '[ -n "$(event_line "Test Level FirstTest end")" ]' || fail "the placement's results never came due"
+    # Ctrl+R came inside the pause when its hotkey line comes before the results' end message.
+    if [ "$restart_line" -lt "$(event_line "Test Level FirstTest end")" ]; then
+      wait_for windows_are $((before + 1)) || fail "Ctrl+R in the pause opened no sheet"
+      break
+    fi
+    echo "note: attempt $attempt: Ctrl+R came after the pause; again"
+    kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
+    [ "$attempt" -lt $attempts ] || fail "Ctrl+R missed the pause after the 15th answer $attempts times"
   done
-  # The 15th answer, Ctrl+R at once; the results step comes due under the sheet; then OK.
-  before=$(windows)
-  answer 1 is; xdotool key ctrl+r
-  wait_for windows_are $((before + 1)) || fail "Ctrl+R in the pause opened no sheet"
-  sleep 1.5
   # Cancel is the sheet's default button: OK is chosen with Tab, then pressed with Space.
   xdotool key Tab space
   wait_for windows_are "$before" || fail "Tab and Space did not answer the sheet"
@@ -327,7 +371,7 @@ placement)
   wait_for focused "$wid" || fail "the window does not take the keyboard focus back from the sheet"
   dot=$(current_dot); answer 1 is
   wait_for moved_on "$dot" || fail "Ctrl+1 did not answer the restarted placement test"
-  echo "ok: the 15th placement answer, Ctrl+R, OK after the pause: the placement toolbar and Ctrl+1 answers"
+  echo "ok: the 15th placement answer, Ctrl+R in the pause, OK once the results came due: the placement toolbar and Ctrl+1 answers"
   kill -TERM "$pid"; wait "$pid" || fail "the program did not end cleanly"
   ;;
 pausekill)

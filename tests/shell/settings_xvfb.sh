@@ -25,19 +25,24 @@ windows() { named '^Wordmere$' | wc -l; }
 start() { "$bin" >"$work/out-$1.txt" 2>&1 & pid=$!; }
 # stop: SIGTERM, as the desktop ends a program; it must end with 0.
 stop() { kill -TERM "$pid"; wait "$pid"; local code=$?; pid=; [ $code -eq 0 ] || fail "exit $code after SIGTERM"; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# settled: the running copy's own start-up save (it comes a second after its first change) is done: the
-# settings file has not changed for 2 s, within 15 s.
-settled() {
-  local last now deadline=$(($(date +%s) + 15))
-  last=$(stat -c '%s %Y' "$settings" 2>/dev/null; md5sum <"$settings")
-  while [ "$(date +%s)" -lt "$deadline" ]; do
-    sleep 2
-    now=$(stat -c '%s %Y' "$settings" 2>/dev/null; md5sum <"$settings")
-    [ "$now" = "$last" ] && return 0
-    last=$now
-  done
-  fail "the settings file does not come to rest"
+# start_saved: the running copy's start-up saves are on disk: the file is the program's own (binary) and
+# holds what a start writes, the sound settings and the usage reporter's first-launch record. A start
+# writes them in one save or in two (the sound settings a second after they are set, the record once the
+# reporter has started after the first frame); a later save of a start writes the same bytes again.
+start_saved() {
+  python3 - "$settings" <<'PY'
+import plistlib, sys
+try:
+    with open(sys.argv[1], "rb") as f:
+        binary = f.read(8) == b"bplist00"
+        f.seek(0)
+        values = plistlib.load(f)
+except Exception:
+    sys.exit(1)
+keys = ("E_music_currentVolume", "E_music_isMuted", "E_music_volumeBorder", "E_sound_currentVolume",
+        "E_sound_isMuted", "E_sound_volumeBorder", "last_version")
+sys.exit(not (binary and all(key in values for key in keys)))
+PY
 }
 folder=$(dirname "$settings")
 printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict><key>E_music_isMuted</key><true/></dict></plist>\n' >"$settings"
@@ -45,11 +50,11 @@ printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict><key>
 # Another runtime folder, the same settings file: the second start does not run a second writer.
 start first
 wait_for named_count '^Wordmere$' 1 || fail "no window"
-settled
+wait_for start_saved || fail "the start-up saves are not on disk"
 cp "$settings" "$work/settings-before"
 mkdir -p "$work/runtime-2" && chmod 700 "$work/runtime-2"
 t0=$(now_ms)
-XDG_RUNTIME_DIR=$work/runtime-2 timeout 20 "$bin" >"$work/out-second.txt" 2>&1; code=$?
+XDG_RUNTIME_DIR=$work/runtime-2 timeout $((20 * wait_scale)) "$bin" >"$work/out-second.txt" 2>&1; code=$?
 ms=$(($(now_ms) - t0))
 [ $code -eq 0 ] || fail "the second start exited $code"
 grep -q "another copy of the program is using the settings file $settings and does not answer" "$work/out-second.txt" ||
@@ -67,12 +72,12 @@ start first
 wait_for named_count '^Wordmere$' 1 || fail "no window with the runtime folder $shared"
 wid=$(named '^Wordmere$')
 wait_for focused "$wid" || fail "the window does not hold the keyboard focus"
-settled
+wait_for start_saved || fail "the start-up saves are not on disk"
 cp "$settings" "$work/settings-before"
 # With no tray here Ctrl+W minimises the window; the second start brings it back.
 xdotool key ctrl+w
 wait_for iconic || fail "Ctrl+W did not minimise the window"
-timeout 20 "$bin" >"$work/out-second.txt" 2>&1; code=$?
+timeout $((20 * wait_scale)) "$bin" >"$work/out-second.txt" 2>&1; code=$?
 [ $code -eq 0 ] || fail "the second start exited $code"
 wait_for named_count '^Wordmere$' 1 || fail "the second start did not hand over"
 wait_for eval '! iconic' || fail "the second start did not bring the window back"
@@ -101,8 +106,13 @@ for kind in plain deep-xml pipe dangling-link socket; do
   wait_for named_count '^Wordmere$' 1 || fail "$kind: no window"
   ms=$(($(now_ms) - t0))
   [ -n "$baseline" ] || baseline=$ms
-  [ $ms -lt $((baseline + 1000)) ] || fail "$kind: the window took $ms ms (a sound file $baseline ms)"
-  sleep 2  # the run goes on: saves of settings during it
+  [ $ms -lt $((baseline + 1000 * wait_scale)) ] || fail "$kind: the window took $ms ms (a sound file $baseline ms)"
+  # The run goes on to its start-up saves: on disk, or told as failed.
+  case $kind in
+  plain | deep-xml) wait_for start_saved || fail "$kind: the start-up saves are not on disk" ;;
+  *) wait_for grep -q "could not save the settings file $settings: " "$work/out-$kind.txt" ||
+    fail "$kind: the failed start-up save was not told" ;;
+  esac
   stop
   [ ! -e "$work/elsewhere" ] || fail "$kind: something was made outside the settings folder"
   case $kind in

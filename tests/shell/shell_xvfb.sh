@@ -76,7 +76,7 @@ echo "ok: Ctrl+W without a tray minimised the window, the program lives"
 
 [ -f "$settings" ] && cp "$settings" "$work/settings-before" || : >"$work/settings-before"
 t0=$(date +%s%N)
-timeout 20 "$bin" >>"$work/out-second.txt" 2>&1; code=$?
+timeout $((20 * wait_scale)) "$bin" >>"$work/out-second.txt" 2>&1; code=$?
 ms=$(( ($(date +%s%N) - t0) / 1000000 ))
 [ $code -eq 0 ] || fail "second start exited $code"
 wait_visible 1 || fail "the window was not mapped again"

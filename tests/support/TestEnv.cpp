@@ -37,6 +37,15 @@ bool registerChild(const char* name, ChildMain fn)
     return true;
 }
 
+int waitScale()
+{
+    bool ok = false;
+    const int scale = qEnvironmentVariableIntValue("WORDMERE_WAIT_SCALE", &ok);
+    if (ok && scale > 0)
+        return scale;
+    return WORDMERE_WAIT_SCALE_DEFAULT;
+}
+
 ChildResult runChild(const QString& name, const QStringList& args, int timeoutMs)
 {
     QProcess process;
@@ -44,7 +53,7 @@ ChildResult runChild(const QString& name, const QStringList& args, int timeoutMs
     process.setArguments(QStringList{QStringLiteral("--testenv-child"), name} + args);
     process.start();
     ChildResult result;
-    if (!process.waitForFinished(timeoutMs)) {
+    if (!process.waitForFinished(timeoutMs * waitScale())) {
         process.kill();
         process.waitForFinished();
         result.crashed = true;

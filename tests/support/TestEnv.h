@@ -22,7 +22,12 @@ struct ChildResult {
     QByteArray out;
     QByteArray err;
 };
+// The child is killed (and counts as crashed) once timeoutMs times waitScale() have passed.
 ChildResult runChild(const QString& name, const QStringList& args = {}, int timeoutMs = 30000);
+
+// How many times longer a test waits for another process: WORDMERE_WAIT_SCALE (a whole number) when set,
+// otherwise 3 in the sanitizer build, whose programs are several times slower, and 1 elsewhere.
+int waitScale();
 
 // A Unix socket bound at `path` (not listening), for a test that needs one where a file is expected;
 // its descriptor, or -1 when it cannot be made (a path too long for a socket, say).

@@ -11,7 +11,7 @@ mkfifo "$dir/display"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$dir/display" >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXIT
-read -r -t 20 number <"$dir/display" || { echo "with-xvfb: the X server did not start" >&2; exit 1; }
+read -r -t $((20 * ${WORDMERE_WAIT_SCALE:-1})) number <"$dir/display" || { echo "with-xvfb: the X server did not start" >&2; exit 1; }
 export DISPLAY=":$number"
 unset XAUTHORITY
 "$@"

@@ -3,12 +3,15 @@
 # build (ASan) or a loaded machine takes longer but does not fail. Source it; `pixels` names the
 # window_pixels binary and `wid` the program's window for the pixel helpers.
 
+# WORDMERE_WAIT_SCALE (a whole number, 1 unless set) multiplies every deadline: ctest sets it for the
+# sanitizer build, whose program is several times slower.
+wait_scale=${WORDMERE_WAIT_SCALE:-1}
 # wait_for [-t SECONDS] COMMAND [ARG...]: runs COMMAND until it succeeds; status 1 once SECONDS (20 unless
-# given) have passed without.
+# given) times the scale have passed without.
 wait_for() {
   local seconds=20
   if [ "$1" = -t ]; then seconds=$2; shift 2; fi
-  local deadline=$(($(date +%s%N) + seconds * 1000000000))
+  local deadline=$(($(date +%s%N) + seconds * wait_scale * 1000000000))
   until "$@"; do
     [ "$(date +%s%N)" -lt "$deadline" ] || return 1
     sleep 0.1
@@ -81,9 +84,39 @@ on_modes() {
   echo "$rings" | awk -F, '{split($1, e, " "); split($2, m, " "); split($3, h, " ")
     exit !(e[2] > e[1] + 50 && m[1] > 200 && m[2] > 120 && h[1] > 180 && h[2] < 100)}'
 }
-on_easy_classes() { pixel_near 545 50 "59 168 112" 12; }  # Easy's segment chosen on the strip
+# Easy's segment chosen on the strip, and class 1's light frame below it (the strip alone shows through
+# the promo splash).
+on_easy_classes() { pixel_near 545 50 "59 168 112" 12 && pixel_near 35 299 "236 234 242" 12; }
 # The x of the current question's dot (bright blue on the dot row), empty on other screens.
 current_dot() { "$pixels" "$wid" --row 133 2>/dev/null | awk '$2 < 30 && $3 > 70 && $3 < 110 && $4 > 190 {print $1; exit}'; }
 question_open() { [ -n "$(current_dot)" ]; }
 # The results: the light chalk rule across the window under the score.
 on_results() { "$pixels" "$wid" --row 265 2>/dev/null | awk '$1 >= 40 && $1 <= 960 && $2 > 140 {n++} END {exit !(n > 850)}'; }
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# event_ms PATTERN: the time (ms since the epoch, the program's own clock) of the first line of the
+# reporter's events file `events` that matches PATTERN; empty when none does.
+event_ms() {
+  local time
+  time=$(grep -m1 -- "$1" "$events" 2>/dev/null | sed -n 's/.*"time":"\([^"]*\)".*/\1/p')
+  [ -n "$time" ] && echo $(($(date -d "$time" +%s%N) / 1000000))
+}
+
+# The promo splash, which the program shows below the strip at a move between screens once 30 s have
+# passed since launch, when the mode's class 1 has a result: a slow run of a script can meet it where a
+# quick one does not. Its colour at the left edge, below the strip (rows 18 to 69 of the window).
+splash_over() { pixel_near 20 78 "50 49 56" 3; }
+# past_splash PREDICATE [ARG...]: waits for the screen PREDICATE tells (by what the splash would cover);
+# should the splash cover it, closes the splash with its close button once it is offered (10 s into the
+# show) and waits for the screen then. A screen counts only once seen: a failed read of the window is no
+# proof that the splash has gone.
+past_splash() {
+  wait_for screen_or_splash "$@" || return 1
+  "$@" && return 0
+  splash_over || return 1
+  echo "note: the promo splash covers the screen; closed with its close button"
+  wait_for -t 40 close_splash_then "$@" || return 1
+  xdotool mousemove --window "$wid" 990 590
+}
+screen_or_splash() { "$@" || splash_over; }
+close_splash_then() { xdotool mousemove --window "$wid" 962 108 click 1; wait_for -t 1 "$@"; }
