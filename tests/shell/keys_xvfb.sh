@@ -90,9 +90,10 @@ still() { local a; a=$(picture); sleep 0.3; [ "$(picture)" = "$a" ]; }
 # Hard's segment chosen on the strip: red.
 on_hard_classes() { "$pixels" "$wid" --row 50 | awk '$1 == 670 {ok = $2 > 160 && $3 < 110 && $4 < 120} END {exit !ok}'; }
 first_place() { "$pixels" "$wid" --row 338 | awk '$2 >= 180 && $2 <= 192 && $4 >= 190 && $4 <= 200 {print $1 - 31; exit}'; }
-sentence_open() { [ -n "$(first_place)" ]; }
 typed_open() { pixel_near 660 471 "44 93 131" 12; }
 choice_open() { pixel_near 195 531 "56 54 69" 12 || pixel_near 505 531 "56 54 69" 12; }
+# A grey picture can show the places' grey on the same row: a sentence is neither of the others.
+sentence_open() { ! typed_open && ! choice_open && [ -n "$(first_place)" ]; }
 question_shown() { sentence_open || typed_open || choice_open; }
 other_focused() { local f; f=$(xdotool getwindowfocus 2>/dev/null); [ -n "$f" ] && [ "$f" != "$wid" ] && [ "$f" -gt 1 ]; }
 unmapped() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }

@@ -114,10 +114,11 @@ content_changed() { [ "$(content)" != "$1" ]; }  # old signature
 # The x of the first empty place of a sentence, empty when none is left.
 first_place() { "$pixels" "$wid" --row 338 | awk '$2 >= 180 && $2 <= 192 && $4 >= 190 && $4 <= 200 {print $1 - 31; exit}'; }
 first_place_moved() { [ "$(first_place)" != "$1" ]; }  # old x
-sentence_open() { [ -n "$(first_place)" ]; }
 typed_open() { pixel_near 660 471 "44 93 131" 12; }  # the OK button beside the text field
 # The answer tiles' fill, at the left edge of the first or the second row (the pointer may rest on one).
 choice_open() { pixel_near 195 451 "56 54 69" 12 || pixel_near 195 531 "56 54 69" 12; }
+# A grey picture can show the places' grey on the same row: a sentence is neither of the others.
+sentence_open() { ! typed_open && ! choice_open && [ -n "$(first_place)" ]; }
 question_shown() { sentence_open || typed_open || choice_open; }
 # Drags the word tiles, the first one left each time, into the first empty place, then presses OK.
 build_sentence() {
