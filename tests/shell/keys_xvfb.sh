@@ -187,6 +187,13 @@ strip_buttons() {
     END { if (n) print f, l }'
 }
 # click_strip_button N: clicks the strip's Nth button from the left, then takes the pointer away.
+# Space on the mode menu, whose Easy tile holds the focus, opens Easy's class menu.
+space_opens_easy() {
+  wait_for focused "$wid" || fail "the window does not hold the keyboard on the mode menu"
+  key space
+  wait_for on_easy_classes ||
+    fail "Space on the mode menu did not open Easy's class menu (keyboard on $(xdotool getwindowfocus), window $wid)"
+}
 click_strip_button() {
   local a b
   read -r a b < <(strip_buttons | sed -n "$1p")
@@ -231,7 +238,7 @@ splash-classes)
   wait_for splash_start_screen || fail "Space on the mode menu 30 s after launch showed no splash"
   splash_started=$(date +%s)
   shot splash
-  on_easy_classes || fail "the splash does not lie over Easy's class menu"
+  easy_chosen || fail "the splash does not lie over Easy's class menu"
   keys_on_splash class_tiles_seen
   # Tab gives the close button the keyboard once it is offered (10 s after the start); until then Tab
   # does nothing.
@@ -248,7 +255,7 @@ splash-classes)
   # no class started beneath the splash and the first open class holds the keyboard.
   click_strip_button 2  # MENU
   wait_for on_modes || fail "MENU did not open the mode menu"
-  key space; wait_for on_easy_classes || fail "Space on the mode menu did not open Easy's class menu"
+  space_opens_easy
   wait_for still || fail "the class menu does not come to rest"
   shot classes
   [ "$(screen_picture)" = "$after" ] || fail "Easy's class menu after the splash differs from a visit of its own"
@@ -270,7 +277,7 @@ splash-next)
   echo "ok: at launch without the welcome scene the mode menu offers the preferences button and TEST, which starts the placement test"
   click_strip_button 1  # MENU
   wait_for on_modes || fail "MENU did not leave the placement test for the mode menu"
-  key space; wait_for on_easy_classes || fail "Space on the mode menu did not open Easy's class menu"
+  space_opens_easy
   key space; wait_for question_open || fail "Space on the class menu did not start class 1"
   answer_all_by_keys
   wait_for on_results || fail "no results of class 1"
@@ -330,7 +337,7 @@ tab)
   launch_known; wait_for on_welcome || fail "no welcome screen"
   key Tab space  # to Skip, and press it
   wait_for on_modes || fail "Tab and Space on the welcome scene did not open the mode menu"
-  key space; wait_for on_easy_classes || fail "Space on the mode menu did not open Easy's class menu"
+  space_opens_easy
   tab_round "the class menu"
   key space; wait_for question_open || fail "Space did not start class 1"
   seen=
@@ -351,7 +358,7 @@ sheets)
   # the promo splash over the screen. Class 1 has a result only once its results show, after their move.
   python3 "$here/progress_settings.py" write "$settings" Easy:2=80
   launch_known; wait_for on_modes || fail "no mode menu"
-  key space; wait_for on_easy_classes || fail "Space on the mode menu did not open Easy's class menu"
+  space_opens_easy
   wait_for still || fail "the class menu does not come to rest"
   classes=$(picture)
   # RESET, then Return: Cancel.

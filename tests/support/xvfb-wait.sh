@@ -86,7 +86,8 @@ on_modes() {
 }
 # Easy's segment chosen on the strip, and class 1's light frame below it (the strip alone shows through
 # the promo splash).
-on_easy_classes() { pixel_near 545 50 "59 168 112" 12 && pixel_near 35 299 "236 234 242" 12; }
+easy_chosen() { pixel_near 545 50 "59 168 112" 12; }
+on_easy_classes() { easy_chosen && pixel_near 35 299 "236 234 242" 12; }
 # The x of the current question's dot (bright blue on the dot row), empty on other screens.
 current_dot() { "$pixels" "$wid" --row 133 2>/dev/null | awk '$2 < 30 && $3 > 70 && $3 < 110 && $4 > 190 {print $1; exit}'; }
 question_open() { [ -n "$(current_dot)" ]; }
