@@ -164,15 +164,8 @@ answer_all_by_keys() {
   fail "more than 20 questions"
 }
 
-# The splash screen and the title strip, from the strip's first row `top` (the menu bar above it).
-find_top() {
-  top=$("$pixels" "$wid" 990 | awk '$2>=69 && $2<=75 && $3>=68 && $3<=74 && $4>=76 && $4<=82 {print $1; exit}')
-  [ -n "$top" ]
-}
-# The splash's start screen below the strip. Later on the splash shows a video or pictures, so that it has
-# gone once the screen beneath is seen again: the class menu's first two tiles, or a question on the board.
-splash_start_screen() { pixel_near 20 $((top + 60)) "50 49 56" 3; }
-class_tiles_seen() { pixel_near 35 $((top + 281)) "236 234 242" 12 && pixel_near 35 $((top + 381)) "236 234 242" 12; }
+# The splash has shown a video or pictures since its start screen (splash_shown), so it has gone once the
+# screen beneath is seen again: the class menu's first two tiles (class_tiles_shown), or a question.
 question_seen() { question_open && pixel_near 20 $((top + 60)) "34 43 48" 6 && pixel_near 500 $((top + 560)) "34 43 48" 6; }
 # The close button (centre 962, top + 90, 36 wide) wears the focus ring: its light band at the left edge
 # and the dark line inside it.
@@ -235,18 +228,18 @@ splash-classes)
   wait_for on_modes || fail "no mode menu at launch"
   wait_for_first_show
   key space  # Easy's tile holds the focus
-  wait_for splash_start_screen || fail "Space on the mode menu 30 s after launch showed no splash"
+  wait_for splash_shown || fail "Space on the mode menu 30 s after launch showed no splash"
   splash_started=$(date +%s)
   shot splash
   easy_chosen || fail "the splash does not lie over Easy's class menu"
-  keys_on_splash class_tiles_seen
+  keys_on_splash class_tiles_shown
   # Tab gives the close button the keyboard once it is offered (10 s after the start); until then Tab
   # does nothing.
   tab_to_close() { key Tab; wait_for -t 1 close_ringed; }
   wait_for -t 40 tab_to_close || fail "Tab never gave the close button the keyboard and its ring"
   shot close-ring
   key space
-  wait_for class_tiles_seen || fail "Space on the close button did not close the splash"
+  wait_for class_tiles_shown || fail "Space on the close button did not close the splash"
   closed_in_time "Tab to the close button and Space"
   on_easy_classes || fail "no class menu of Easy after the splash"
   wait_for still || fail "the class menu does not come to rest after the splash"
@@ -283,7 +276,7 @@ splash-next)
   wait_for on_results || fail "no results of class 1"
   wait_for_first_show
   key space  # Next class holds the focus
-  wait_for splash_start_screen || fail "Next class 30 s after launch showed no splash"
+  wait_for splash_shown || fail "Next class 30 s after launch showed no splash"
   splash_started=$(date +%s)
   shot splash
   keys_on_splash question_seen

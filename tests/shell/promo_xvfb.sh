@@ -38,16 +38,8 @@ shots=promo
 lines() { cat "$events" 2>/dev/null | wc -l; }
 strip() { "$pixels" "$wid" --row "$((top + 26))" | md5sum; }
 strip_is() { [ "$(strip)" = "$1" ]; }
-# The first row of the strip's top colour, once the window shows it.
-find_top() {
-  top=$("$pixels" "$wid" 990 | awk '$2>=69 && $2<=75 && $3>=68 && $3<=74 && $4>=76 && $4<=82 {print $1; exit}')
-  [ -n "$top" ]
-}
-splash_shown() { pixel_near 20 $((top + 60)) "50 49 56" 3; }
 # The splash or the dark of its closing.
 splash_or_dark() { splash_shown || pixel_near 20 $((top + 60)) "0 0 0" 30; }
-# Class 1's light frame on the class menu, which the splash covers while it shows.
-class_tiles_shown() { pixel_near 35 $((top + 281)) "236 234 242" 12 && pixel_near 35 $((top + 381)) "236 234 242" 12; }
 
 launch "$bin"
 launched=$(date +%s)  # the library counts from before the window shows

@@ -51,17 +51,9 @@ cat >"$work/inner.sh" <<'INNER'
 set -uo pipefail
 source "$here/../support/xvfb-wait.sh"
 shots=video-$mode
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# The first row of the strip's top colour, once the window shows it.
-find_top() {
-  top=$("$pixels" "$wid" 990 | awk '$2>=69 && $2<=75 && $3>=68 && $3<=74 && $4>=76 && $4<=82 {print $1; exit}')
-  [ -n "$top" ]
-}
-splash_shown() { pixel_near 20 $((top + 60)) "50 49 56" 3; }
 # The video view paints black where the picture does not reach (the splash's top left corner).
 video_shown() { pixel_near 20 $((top + 60)) "0 0 0" 6; }
 end_picture_shown() { pixel_near 500 "$middle" "200 40 160" 8; }
-class_tiles_shown() { pixel_near 35 $((top + 281)) "236 234 242" 12 && pixel_near 35 $((top + 381)) "236 234 242" 12; }
 # A digest of a band of 80 rows across the middle of the splash, clear of its countdown and buttons.
 picture() { "$pixels" "$wid" --digest $((middle - 40)) $((middle + 40)); }
 # A stream of the program's on the sound server that plays (is not corked): the splash's sound, as the

@@ -121,3 +121,12 @@ past_splash() {
 }
 screen_or_splash() { "$@" || splash_over; }
 close_splash_then() { xdotool mousemove --window "$wid" 962 108 click 1; wait_for -t 1 "$@"; }
+# find_top: sets `top`, the first row of the title strip's top colour (the menu bar's height above it).
+find_top() {
+  top=$("$pixels" "$wid" 990 | awk '$2>=69 && $2<=75 && $3>=68 && $3<=74 && $4>=76 && $4<=82 {print $1; exit}')
+  [ -n "$top" ]
+}
+# Below the strip (`top`): the promo splash's start screen, and a class menu's first two tiles (their light
+# frames, which the splash covers).
+splash_shown() { pixel_near 20 $((top + 60)) "50 49 56" 3; }
+class_tiles_shown() { pixel_near 35 $((top + 281)) "236 234 242" 12 && pixel_near 35 $((top + 381)) "236 234 242" 12; }
