@@ -39,13 +39,24 @@ printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>
 cp "$settings" "$work/settings-before"
 chmod 555 "$folder"
 
-run >"$work/out-first.txt" 2>&1 &
-pid=$!
-wait_for named_count '^Wordmere$' 1 || fail "no window$(why_no_window "$pid")"
-wid=$(named '^Wordmere$')
-wait_for focused "$wid" || fail "the window does not hold the keyboard focus"
-xdotool key ctrl+w
-wait_for wm_state Iconic || fail "Ctrl+W did not minimise the window"
+# A save that fails while the window still shows opens the notice on it, as it should; the check needs the
+# window minimised first, which a loaded machine can miss: the start is then tried again, a few times at most.
+for attempt in 1 2 3 4 5; do
+  run >"$work/out-first.txt" 2>&1 &
+  pid=$!
+  wait_for named_count '^Wordmere$' 1 || fail "no window$(why_no_window "$pid")"
+  wid=$(named '^Wordmere$')
+  wait_for eval 'focused "$wid" || notice_shown' || fail "the window does not hold the keyboard focus"
+  if ! notice_shown; then
+    xdotool key ctrl+w
+    wait_for eval 'wm_state Iconic || notice_shown' || fail "Ctrl+W did not minimise the window"
+    wm_state Iconic && break
+  fi
+  echo "note: attempt $attempt: a save failed before the window was minimised; starting again"
+  kill -9 "$pid"; wait "$pid" 2>/dev/null; pid=
+  wait_for eval '[ -z "$(named "^Wordmere$")" ]' || fail "the window of the last attempt stays"
+  [ "$attempt" -lt 5 ] || fail "five starts in a row failed a save before the window was minimised"
+done
 wait_for grep -q "could not save the settings file $settings: " "$work/out-first.txt" ||
   fail "no save failed: $(cat "$work/out-first.txt")"
 # The notice would open at once after the failure; it waits for its window instead.
