@@ -66,11 +66,9 @@ int main(int argc, char* argv[])
     // A second start hands over to the running program, or steps aside, before it reads or writes any
     // settings: only the copy that holds the settings file's lock writes it.
     SingleInstance instance(platform::Defaults::standardFilePath());
+    // A copy that runs without the lock never writes the settings file; its saves fail and say why.
     if (!instance.claim())
         return 0;
-    // A copy that runs without the lock never writes the settings file; its saves fail and say why.
-    if (!instance.writeRefusal().isEmpty())
-        platform::Defaults::refuseStandardWrites(instance.writeRefusal());
 
     // The window comes first; the music's player is made, and the analytics store opened, once it has
     // been painted.

@@ -1,7 +1,8 @@
 #include "shell/SingleInstance.h"
 
+#include <platform/Defaults.h>
+
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
@@ -13,10 +14,7 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <cstdio>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,37 +77,6 @@ QString resolvedPath(const QString& absolutePath)
     return real;
 }
 
-// What is at a lock's path instead of a lock file, after "the lock file <path> ".
-QString notALockFile(const struct stat& st)
-{
-    if (S_ISLNK(st.st_mode))
-        return QStringLiteral("is a link");
-    if (S_ISDIR(st.st_mode))
-        return QStringLiteral("is a folder");
-    return QStringLiteral("is not a regular file");
-}
-
-// True when a program, of any user, holds or waits for a lock on the file with this inode. A lock file
-// this process may not open can still be another user's running program's. Only the inode is compared
-// (the devices the kernel lists need not be those that stat gives): a match on another file system only
-// makes a start wait as for a held lock.
-bool someoneLocks(const struct stat& st)
-{
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return false;
-    // "1: FLOCK  ADVISORY  WRITE 4242 08:01:131090 0 EOF", a waiter with "->" after the number.
-    const QByteArray inode = ':' + QByteArray::number(qulonglong(st.st_ino));
-    const QList<QByteArray> lines = locks.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        for (const QByteArray& field : line.simplified().split(' ')) {
-            if (field.count(':') == 2 && field.endsWith(inode))
-                return true;
-        }
-    }
-    return false;
-}
-
 QString lockPathOf(const QString& realSettingsPath)
 {
     return realSettingsPath + QStringLiteral(".lock");
@@ -138,15 +105,11 @@ bool peerIsUser(const QLocalSocket& socket, uid_t user)
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& settingsFilePath, QObject* parent)
-    : QObject(parent), realPath_(realSettingsPath(settingsFilePath)), user_(::geteuid())
+    : QObject(parent), realPath_(realSettingsPath(settingsFilePath)), user_(::geteuid()), lock_(lockPathOf(realPath_))
 {
 }
 
-SingleInstance::~SingleInstance()
-{
-    if (lockFd_ >= 0)
-        ::close(lockFd_);
-}
+SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::realSettingsPath(const QString& settingsFilePath)
 {
@@ -174,21 +137,21 @@ QString SingleInstance::serverPath(const QString& settingsFilePath)
 bool SingleInstance::claim()
 {
     QDir().mkpath(QFileInfo(realPath_).absolutePath());
-    const QString lockPath = lockPathOf(realPath_);
-    Attempt attempt = takeLock();
-    if (attempt.lock == Lock::busy) {
+    const QString lockPath = lock_.path();
+    SettingsLock::Attempt attempt = lock_.take();
+    if (attempt.state == SettingsLock::State::busy) {
         // The writer listens right after it has taken the lock, and one that ends meanwhile leaves the lock
         // to this start.
         const QDeadlineTimer deadline(kHandOverMs);
         for (;;) {
-            if (handOver(0))
+            if (handOver())
                 return false;
-            attempt = takeLock();
-            if (attempt.lock != Lock::busy || deadline.hasExpired())
+            attempt = lock_.take();
+            if (attempt.state != SettingsLock::State::busy || deadline.hasExpired())
                 break;
             QThread::msleep(kRetryMs);
         }
-        if (attempt.lock == Lock::busy) {
+        if (attempt.state == SettingsLock::State::busy) {
             qWarning().noquote() << QStringLiteral(
                                         "Wordmere: another copy of the program is using the settings file %1 and does "
                                         "not answer (it holds the lock file %2); this copy ends without writing it")
@@ -196,113 +159,43 @@ bool SingleInstance::claim()
             return false;
         }
     }
-    if (attempt.lock == Lock::taken) {
+    if (attempt.state == SettingsLock::State::taken) {
         listen();
         return true;
     }
-    if (handOver(0))
+    if (handOver())
         return false;
     // No lock can be had and none is held. Where nothing can be made in the settings folder, no copy can
     // replace the file there: this one runs, and its saves fail and say so. Where something else is in the
     // way, this one runs and never writes the file.
-    if (attempt.lock == Lock::unguarded) {
+    if (attempt.state == SettingsLock::State::unguarded) {
         writeRefusal_ = QStringLiteral("its lock file %1 %2").arg(lockPath, attempt.why);
         qWarning().noquote() << QStringLiteral(
                                     "Wordmere: the lock file %1 %2; this copy runs without saving the settings file %3")
                                     .arg(lockPath, attempt.why, realPath_);
+        if (realPath_ == realSettingsPath(platform::Defaults::standardFilePath()))
+            platform::Defaults::refuseStandardWrites(writeRefusal_);
     }
     listen();
     return true;
 }
 
-// The lock is the file's own: whoever holds it may write the settings file. The system releases it when
-// its holder ends, so one left by a killed program is simply taken. Only a regular file is opened, never
-// through a link: opening a device can act on it, and a link could lead out of the settings folder.
-SingleInstance::Attempt SingleInstance::takeLock(bool mayMoveForeignLock)
-{
-    const QString lockPath = lockPathOf(realPath_);
-    const QByteArray path = QFile::encodeName(lockPath);
-    struct stat st {};
-    const bool exists = ::lstat(path.constData(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode))
-        return {Lock::unguarded, notALockFile(st)};
-    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | flags, 0600);
-    if (fd < 0 && exists)
-        fd = ::open(path.constData(), O_RDONLY | flags);  // a lock that is there will do
-    if (fd < 0) {
-        const int error = errno;
-        if (!exists || error == ENOENT) {
-            // A folder that takes no new file holds no new settings file either.
-            const QByteArray folder = QFile::encodeName(QFileInfo(lockPath).absolutePath());
-            if (::access(folder.constData(), W_OK) != 0)
-                return {Lock::impossible, {}};
-            return {Lock::unguarded, QStringLiteral("cannot be made (%1)").arg(qt_error_string(error))};
-        }
-        if (error == ELOOP)
-            return {Lock::unguarded, QStringLiteral("is a link")};
-        if (error != EACCES && error != EPERM)
-            return {Lock::unguarded, QStringLiteral("cannot be opened (%1)").arg(qt_error_string(error))};
-        // Another user's lock file (one left by a start as root, say): held, or left behind.
-        if (someoneLocks(st))
-            return {Lock::busy, {}};
-        if (mayMoveForeignLock)
-            return moveForeignLockAside(qt_error_string(error));
-        return {Lock::unguarded, QStringLiteral("cannot be opened (%1)").arg(qt_error_string(error))};
-    }
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(fd);
-        return {Lock::unguarded, notALockFile(opened)};
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return {Lock::busy, {}};
-    }
-    lockFd_ = fd;
-    return {Lock::taken, {}};
-}
-
-// A lock file this user may not open and nothing holds: where the folder is the user's to write, it is
-// moved aside as "<lock>.foreign-<UTC time>", named on the console, and a new one is taken.
-SingleInstance::Attempt SingleInstance::moveForeignLockAside(const QString& openError)
-{
-    const QString lockPath = lockPathOf(realPath_);
-    const QString cannot = QStringLiteral("cannot be opened (%1)").arg(openError);
-    const QByteArray folder = QFile::encodeName(QFileInfo(lockPath).absolutePath());
-    if (::access(folder.constData(), W_OK | X_OK) != 0)
-        return {Lock::unguarded, cannot};
-    const QString aside = lockPath + QStringLiteral(".foreign-") +
-                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
-    if (std::rename(QFile::encodeName(lockPath).constData(), QFile::encodeName(aside).constData()) != 0)
-        return {Lock::unguarded, QStringLiteral("%1 nor moved aside (%2)").arg(cannot, qt_error_string(errno))};
-    qWarning().noquote() << QStringLiteral("Wordmere: the lock file %1 could not be opened (%2); it was moved to %3")
-                                .arg(lockPath, openError, aside);
-    return takeLock(false);
-}
-
-bool SingleInstance::handOver(int patienceMs) const
+bool SingleInstance::handOver() const
 {
     const QString path = serverPathOf(realPath_);
     if (path.isEmpty())
         return false;
-    const QDeadlineTimer deadline(patienceMs);
-    for (;;) {
-        QLocalSocket socket;
-        socket.connectToServer(path);
-        if (socket.waitForConnected(kConnectMs)) {
-            // Only a program of this user is asked; another user's could have taken the name.
-            if (!peerIsUser(socket, user_))
-                return false;
-            socket.write(kReopen);
-            socket.waitForBytesWritten(kConnectMs);
-            socket.disconnectFromServer();
-            return true;
-        }
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(kRetryMs);
-    }
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(kConnectMs))
+        return false;
+    // Only a program of this user is asked; another user's could have taken the name.
+    if (!peerIsUser(socket, user_))
+        return false;
+    socket.write(kReopen);
+    socket.waitForBytesWritten(kConnectMs);
+    socket.disconnectFromServer();
+    return true;
 }
 
 void SingleInstance::listen()

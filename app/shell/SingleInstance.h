@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/SettingsLock.h"
+
 #include <QObject>
 #include <QString>
 
@@ -10,15 +12,13 @@ class QLocalSocket;
 
 namespace wm {
 
-// One running program per settings file. The copy that writes the file holds an exclusive lock beside
-// it ("<file>.lock", on the file's real path; the system lets go of it when the process ends, however it
-// ends) and listens on a local socket (owner only) in the user's runtime folder, or, when that folder is
-// missing or not the user's alone, in a folder of the user's own beside the settings. A later start asks
-// the writer to reopen its window and steps aside; one that can reach no writer of its own user while
-// the lock is held prints one line naming the file and its lock and steps aside too, never writing it.
-// A lock file that nothing holds but this user may not open (another user's) is moved aside where the
-// folder lets this user do so; where no lock can be taken and none is held, the start runs and never
-// writes the file (`writeRefusal`).
+// One running program per settings file. The copy that writes the file holds the exclusive lock beside it
+// (`SettingsLock`, on the file's real path) and listens on a local socket (owner only) in the user's
+// runtime folder, or, when that folder is missing or not the user's alone, in a folder of the user's own
+// beside the settings. A later start asks the writer to reopen its window and steps aside; one that can
+// reach no writer of its own user while the lock is held prints one line naming the file and its lock and
+// steps aside too, never writing it. Where no lock can be taken and none is held, the start runs and
+// never writes the file (`writeRefusal`).
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -38,7 +38,8 @@ public:
 
     // True when this process is the one copy for its settings file (it holds the lock and listens from
     // now on); false when it must end: another copy was asked to reopen its window, or another copy holds
-    // the file and cannot be reached.
+    // the file and cannot be reached. A copy that runs without the lock has the standard settings store
+    // refuse every write, when the file is the standard store's.
     [[nodiscard]] bool claim();
     // After a claim: empty when this copy holds the lock or no lock can be made at all; otherwise why it
     // runs without it and must never write the settings file.
@@ -52,23 +53,14 @@ signals:
     void reopenRequested();
 
 private:
-    // taken: this copy holds it; busy: another program does; impossible: the folder takes no new file;
-    // unguarded: something else is in the way, and `why` says what (after "the lock file <path> ").
-    enum class Lock { taken, busy, impossible, unguarded };
-    struct Attempt {
-        Lock lock;
-        QString why;
-    };
-    Attempt takeLock(bool mayMoveForeignLock = true);
-    Attempt moveForeignLockAside(const QString& openError);
-    bool handOver(int patienceMs) const;
+    bool handOver() const;
     void listen();
     void accept();
     void readRequest(QLocalSocket* socket);
 
     QString realPath_;  // the settings file's, resolved once
     uid_t user_;
-    int lockFd_ = -1;
+    SettingsLock lock_;
     QString writeRefusal_;
     QLocalServer* server_ = nullptr;
 };

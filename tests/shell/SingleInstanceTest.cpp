@@ -8,6 +8,7 @@
 #include <platform/Defaults.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,9 +17,13 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -310,9 +315,10 @@ QByteArray bytesOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
 
-// Claims as the program does and saves one value in the standard store: exit code 0 claimed and saved,
-// 1 stepped aside, 2 claimed and the save failed; 3 when asked to give up root's right to open any file
-// ("without-override") and it could not.
+// Claims as the program does (a copy that runs without the lock has its store refuse writes) and saves
+// one value in the standard store: exit code 0 claimed and saved, 1 stepped aside, 2 claimed and the
+// save failed; 3 when asked to give up root's right to open any file ("without-override") and it could
+// not.
 TESTENV_CHILD(claim_and_save)
 {
     if (args.value(0) == "without-override" && !testenv::dropFileOverride())
@@ -320,8 +326,6 @@ TESTENV_CHILD(claim_and_save)
     SingleInstance instance(platform::Defaults::standardFilePath());
     if (!instance.claim())
         return 1;
-    if (!instance.writeRefusal().isEmpty())
-        platform::Defaults::refuseStandardWrites(instance.writeRefusal());
     platform::Defaults::standard().set("k", 1);
     return platform::Defaults::standard().synchronize() ? 0 : 2;
 }
@@ -582,4 +586,189 @@ TEST(SingleInstance, AStartWaitingOnACopyThatEndsTakesTheLock)
     const QByteArray err = start.readAllStandardError();
     EXPECT_EQ(start.exitCode(), 0) << err.constData();
     EXPECT_FALSE(err.contains("does not answer")) << err.constData();
+}
+
+namespace {
+
+// A start as the program makes one, timed by the test: gives up root's right to open any file, says
+// "ready", waits for the test to open the gate and then for the microseconds it was given, then claims. It prints
+// "taken", "refused" (runs without the lock) or "stepped aside"; one that runs waits for its input to close before it
+// ends, so that it holds the lock until the test has looked.
+TESTENV_CHILD(claim_on_go)
+{
+    if (!testenv::dropFileOverride())
+        return 3;
+    // The gate is a file the test holds locked: all the starts go once it lets go.
+    const int gate = ::open(QFile::encodeName(args.value(0)).constData(), O_RDONLY | O_CLOEXEC);
+    if (gate < 0)
+        return 4;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    if (::flock(gate, LOCK_SH) != 0)
+        return 4;
+    ::usleep(useconds_t(args.value(1).toUInt()));
+    SingleInstance instance(platform::Defaults::standardFilePath());
+    if (!instance.claim()) {
+        std::printf("stepped aside\n");
+        return 1;
+    }
+    std::printf("%s\n", instance.writeRefusal().isEmpty() ? "taken" : "refused");
+    std::fflush(stdout);
+    char line[16] = {};
+    while (std::fgets(line, sizeof line, stdin)) {
+    }
+    return 0;
+}
+
+// How many lines of a /proc/locks listing wait for a lock on the file that `where` ends.
+int waitersIn(const QByteArray& locks, const QByteArray& where)
+{
+    int waiters = 0;
+    for (const QByteArray& line : locks.split('\n'))
+        waiters += line.contains("->") && line.contains(where) ? 1 : 0;
+    return waiters;
+}
+
+}  // namespace
+
+// Starts that race on a lock file the user may not open (root's, left by a start with sudo): however they
+// interleave, exactly one takes the lock and the others hand over to it; the foreign file is the only one
+// moved aside, the lock that was taken is never moved, and no start runs without saving.
+TEST(SingleInstance, StartsThatRaceOnAForeignLockLeaveOneWriter)
+{
+    const QString settings = platform::Defaults::standardFilePath();
+    const QString lock = settings + ".lock";
+    const QString folderPath = QFileInfo(settings).absolutePath();
+    constexpr int kRounds = 12;
+    constexpr int kStarts = 6;
+    // The starts are spread over 0.3 ms, in another order each round.
+    std::mt19937 random(20261218);
+    const QString gatePath = testenv::root() + "/gate";
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        QDir(folderPath).removeRecursively();
+        QDir().mkpath(folderPath);
+        const int foreign = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0);
+        ASSERT_GE(foreign, 0);
+        ::close(foreign);
+        const ino_t foreignInode = statOf(lock).st_ino;
+
+        const int gate = ::open(QFile::encodeName(gatePath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(gate, 0);
+        ASSERT_EQ(::flock(gate, LOCK_EX), 0);
+        std::vector<std::unique_ptr<QProcess>> starts;
+        for (int i = 0; i < kStarts; ++i) {
+            auto start = std::make_unique<QProcess>();
+            const QString delayUs = QString::number(std::uniform_int_distribution<int>(0, 300)(random));
+            start->start(QCoreApplication::applicationFilePath(),
+                         {"--testenv-child", "claim_on_go", gatePath, delayUs});
+            starts.push_back(std::move(start));
+        }
+        for (auto& start : starts) {
+            ASSERT_TRUE(start->waitForReadyRead(20000 * testenv::waitScale()));
+            ASSERT_EQ(start->readLine(), "ready\n") << start->readAllStandardError().constData();
+        }
+        // Once every start waits at the gate, they all go at once.
+        const QByteArray waiter = ":" + QByteArray::number(qulonglong(statOf(gatePath).st_ino)) + " ";
+        const QDeadlineTimer allWaiting(20000 * testenv::waitScale());
+        while (waitersIn(bytesOf("/proc/locks"), waiter) < kStarts && !allWaiting.hasExpired())
+            QThread::msleep(1);
+        ::close(gate);
+        // The losers end by themselves; the one that runs says so and waits.
+        int taken = 0;
+        QByteArray told;
+        QProcess* holder = nullptr;
+        for (auto& start : starts) {
+            QByteArray said;
+            const QDeadlineTimer deadline(20000 * testenv::waitScale());
+            while (!said.contains('\n') && start->state() != QProcess::NotRunning && !deadline.hasExpired()) {
+                start->waitForReadyRead(100);
+                said += start->readAll();
+            }
+            said += start->readAll();
+            told += said;
+            if (said.startsWith("taken")) {
+                ++taken;
+                holder = start.get();
+            }
+        }
+        EXPECT_EQ(taken, 1) << told.constData();
+        EXPECT_FALSE(told.contains("refused")) << told.constData();
+
+        // The foreign file alone was moved aside, and the lock's path names the lock that is held.
+        const QStringList aside = QDir(folderPath).entryList({"Wordmere.plist.lock.foreign-*"});
+        ASSERT_EQ(aside.size(), 1) << aside.join(' ').toUtf8().constData();
+        EXPECT_EQ(statOf(folderPath + u'/' + aside.first()).st_ino, foreignInode);
+        const int probe = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(probe, 0);
+        EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0) << "nothing holds the lock at " << lock.toUtf8().constData();
+        ::close(probe);
+
+        for (auto& start : starts)
+            start->closeWriteChannel();
+        for (auto& start : starts) {
+            ASSERT_TRUE(start->waitForFinished(20000 * testenv::waitScale()));
+            const QByteArray err = start->readAllStandardError();
+            EXPECT_EQ(start->exitCode(), start.get() == holder ? 0 : 1) << err.constData();
+            EXPECT_FALSE(err.contains("does not answer")) << err.constData();
+        }
+    }
+}
+
+// A start in a process namespace of its own cannot see every holder of a lock: a program outside it that
+// holds the lock file the user may not open is not in its /proc/locks. Such a start never moves that
+// file; it runs without saving and says so once.
+TEST(SingleInstance, AStartThatCannotSeeEveryHolderNeverMovesAForeignLock)
+{
+    const QString settings = platform::Defaults::standardFilePath();
+    const QString lock = settings + ".lock";
+    const QString folderPath = QFileInfo(settings).absolutePath();
+    const QByteArray oldSettings = "old settings";
+    const struct {
+        const char* name;
+        QStringList unshare;
+        bool held;
+    } rows[] = {
+        {"with the machine's /proc, nothing holding it", {"--pid", "--fork"}, false},
+        {"with a /proc of its own, a program outside holding it", {"--pid", "--fork", "--mount", "--mount-proc"}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(folderPath).removeRecursively();
+        QDir().mkpath(folderPath);
+        {
+            QFile file(settings);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(oldSettings);
+        }
+        const int held = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0);
+        ASSERT_GE(held, 0);
+        if (row.held) {
+            ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        }
+        const ino_t lockInode = statOf(lock).st_ino;
+
+        QProcess start;
+        start.start("unshare", row.unshare + QStringList{QCoreApplication::applicationFilePath(), "--testenv-child",
+                                                         "claim_and_save", "without-override"});
+        ASSERT_TRUE(start.waitForFinished(30000 * testenv::waitScale()));
+        ::close(held);
+        const QByteArray err = start.readAllStandardError();
+        if (start.exitCode() == 1 && err.contains("unshare failed")) {
+            std::printf("[  SKIPPED ] %s: no process namespace can be made here\n", row.name);
+            continue;
+        }
+        ASSERT_NE(start.exitCode(), 3) << "the start could not give up root's right to open any file";
+        EXPECT_EQ(start.exitCode(), 2) << err.constData();
+        EXPECT_EQ(err.count("the lock file " + lock.toUtf8() +
+                            " cannot be opened (Permission denied) and may be held by a program this copy cannot "
+                            "see (it runs in a process namespace of its own); this copy runs without saving the "
+                            "settings file " +
+                            settings.toUtf8()),
+                  1)
+            << err.constData();
+        EXPECT_TRUE(QDir(folderPath).entryList({"Wordmere.plist.lock.foreign-*"}).isEmpty());
+        EXPECT_EQ(statOf(lock).st_ino, lockInode);
+        EXPECT_EQ(bytesOf(settings), oldSettings);
+    }
 }
