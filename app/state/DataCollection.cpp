@@ -17,34 +17,90 @@ const QString kLevelsKey = QStringLiteral("levels");
 const QString kWelcomeKey = QStringLiteral("showWelcomeScrene");
 constexpr int kClasses = course::classesPerMode;
 
-// What loading had to do to a stored value to make it fit.
+// What loading had to do to the stored values to make them fit.
 struct Repairs {
-    bool damaged = false;   // something changed: a value brought into range, a missing one filled in
-    bool replaced = false;  // a stored value was dropped or replaced: only the file kept aside keeps it
+    bool damaged = false;  // something changed: a value brought into range, a missing one filled in
+    QStringList replaced;  // each value dropped or replaced, in words: only the file kept aside keeps it
 };
 
-// A stored percentage brought into 0...100. One that is no number, or no finite one, is replaced by 0.
-float repairedPercent(const QVariant& v, Repairs& repairs)
+// "class 2", "classes 1 and 3", "classes 1, 2 and 4".
+QString classList(const QList<int>& numbers)
 {
-    switch (v.metaType().id()) {
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-    case QMetaType::Bool:
-        break;
-    default:
-        repairs.damaged = repairs.replaced = true;
-        return 0.0f;
+    QStringList names;
+    for (int n : numbers)
+        names.append(QString::number(n));
+    if (names.size() == 1)
+        return QStringLiteral("class ") + names.first();
+    const QString last = names.takeLast();
+    return QStringLiteral("classes %1 and %2").arg(names.join(QStringLiteral(", ")), last);
+}
+
+// One mode's stored percentages, each brought into 0...100. One that is no number, or no finite one, is
+// replaced by 0, and the words for it go to `repairs`.
+QList<float> repairedPercents(const QString& mode, const QVariantList& values, Repairs& repairs)
+{
+    QList<float> percents(kClasses, 0.0f);
+    QList<int> noNumbers;
+    QList<int> notFinite;
+    for (int i = 0; i < kClasses && i < values.size(); ++i) {
+        const QVariant& v = values.at(i);
+        switch (v.metaType().id()) {
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+        case QMetaType::Bool:
+            break;
+        default:
+            noNumbers.append(i + 1);
+            continue;
+        }
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) {
+            notFinite.append(i + 1);
+        } else if (d < 0.0 || d > 100.0) {
+            repairs.damaged = true;
+            percents[i] = float(std::clamp(d, 0.0, 100.0));
+        } else {
+            percents[i] = float(d) + 0.0f;  // no negative zero
+        }
     }
-    const double d = v.toDouble();
-    if (!std::isfinite(d)) {
-        repairs.damaged = repairs.replaced = true;
-        return 0.0f;
+    if (!noNumbers.isEmpty()) {
+        repairs.replaced.append(
+            noNumbers.size() == 1
+                ? QStringLiteral("%1's result for %2 is not a number").arg(mode, classList(noNumbers))
+                : QStringLiteral("%1's results for %2 are not numbers").arg(mode, classList(noNumbers)));
     }
-    if (d < 0.0 || d > 100.0) {
+    if (!notFinite.isEmpty()) {
+        repairs.replaced.append(
+            notFinite.size() == 1
+                ? QStringLiteral("%1's result for %2 is not a finite number").arg(mode, classList(notFinite))
+                : QStringLiteral("%1's results for %2 are not finite numbers").arg(mode, classList(notFinite)));
+    }
+    if (values.size() != kClasses)
         repairs.damaged = true;
-        return float(std::clamp(d, 0.0, 100.0));
+    if (values.size() > kClasses) {  // the values past the fifth are dropped
+        repairs.replaced.append(
+            QStringLiteral("%1 holds %2 results for its %3 classes").arg(mode).arg(values.size()).arg(kClasses));
     }
-    return float(d) + 0.0f;  // no negative zero
+    if (!noNumbers.isEmpty() || !notFinite.isEmpty())
+        repairs.damaged = true;
+    return percents;
+}
+
+QByteArray encodedLevels(const QMap<QString, QList<float>>& levels)
+{
+    QVariantMap map;
+    for (auto it = levels.begin(); it != levels.end(); ++it) {
+        QVariantList values;
+        for (float f : it.value())
+            values.append(QVariant(f));
+        map.insert(it.key(), values);
+    }
+    return platform::KeyedArchive::encode(map);
+}
+
+QByteArray encodedWelcome(bool show)
+{
+    return platform::KeyedArchive::encode(QVariant(show));
 }
 
 // The root object of the archive stored under `key`: nothing when the key is missing, an invalid variant
@@ -93,14 +149,18 @@ void DataCollection::load()
 {
     Repairs repairs;
     // A value that holds no archive at all, or progress that is no dictionary, takes the learner's results
-    // with it: the whole file is kept aside before anything is written over it. So is a file from which
-    // any stored value had to be dropped or replaced (a newer version's, a hand edit's): the copy keeps
-    // what this version cannot read.
+    // with it: the whole file is kept aside, and the value leaves the file. So is a file from which any
+    // stored value had to be dropped or replaced (a newer version's, a hand edit's): the copy keeps what
+    // this version cannot read, and the file takes the repaired value at once, so that no later save
+    // writes the old one back.
     bool unreadableWelcome = false;
     bool unreadableLevels = false;
 
     const auto welcome = storedArchive(kWelcomeKey, unreadableWelcome);
     if (!welcome) {
+        showWelcomeScrene = true;
+    } else if (unreadableWelcome) {
+        repairs.replaced.append(QStringLiteral("the welcome option cannot be decoded"));
         showWelcomeScrene = true;
     } else {
         switch (welcome->metaType().id()) {
@@ -110,34 +170,34 @@ void DataCollection::load()
             showWelcomeScrene = welcome->toDouble() != 0.0;
             break;
         default:
-            repairs.damaged = repairs.replaced = true;
+            repairs.damaged = true;
+            repairs.replaced.append(QStringLiteral("the welcome option is not a flag"));
             showWelcomeScrene = true;
         }
     }
+    const bool welcomeReplaced = !repairs.replaced.isEmpty();
+    const qsizetype replacedBeforeLevels = repairs.replaced.size();
 
     const auto stored = storedArchive(kLevelsKey, unreadableLevels);
     if (!stored) {
         arrayAppend();
+    } else if (unreadableLevels) {
+        repairs.replaced.append(QStringLiteral("the progress cannot be decoded"));
+        arrayAppend();
     } else if (stored->metaType().id() != QMetaType::QVariantMap) {
         unreadableLevels = true;
+        repairs.replaced.append(QStringLiteral("the progress is not a dictionary of modes"));
         arrayAppend();
     } else {
         const QVariantMap map = stored->toMap();
         levels.clear();
         for (auto it = map.begin(); it != map.end(); ++it) {
             if (it.value().metaType().id() != QMetaType::QVariantList) {
-                repairs.damaged = repairs.replaced = true;
+                repairs.damaged = true;
+                repairs.replaced.append(QStringLiteral("%1's results are not a list").arg(it.key()));
                 continue;
             }
-            const QVariantList values = it.value().toList();
-            if (values.size() != kClasses)
-                repairs.damaged = true;
-            if (values.size() > kClasses)
-                repairs.replaced = true;  // the values past the fifth are dropped
-            QList<float> percents(kClasses, 0.0f);
-            for (int i = 0; i < kClasses && i < values.size(); ++i)
-                percents[i] = repairedPercent(values.at(i), repairs);
-            levels.insert(it.key(), percents);
+            levels.insert(it.key(), repairedPercents(it.key(), it.value().toList(), repairs));
         }
         for (const QString& mode : modeNames()) {
             if (!levels.contains(mode)) {
@@ -146,16 +206,16 @@ void DataCollection::load()
             }
         }
     }
+    const bool levelsReplaced = repairs.replaced.size() > replacedBeforeLevels;
 
-    if (unreadableWelcome || unreadableLevels || repairs.replaced) {
-        auto& defaults = platform::Defaults::standard();
-        defaults.moveFileAside();
-        // Values that hold no archive go too, so that the next save, whatever it writes, does not carry
-        // them on; repaired ones are written over by it.
-        if (unreadableWelcome)
-            defaults.remove(kWelcomeKey);
-        if (unreadableLevels)
-            defaults.remove(kLevelsKey);
+    if (!repairs.replaced.isEmpty()) {
+        // What loading made of each value it had to replace; one that holds no archive goes.
+        QVariantMap repaired;
+        if (welcomeReplaced)
+            repaired.insert(kWelcomeKey, unreadableWelcome ? QVariant() : QVariant(encodedWelcome(showWelcomeScrene)));
+        if (levelsReplaced)
+            repaired.insert(kLevelsKey, unreadableLevels ? QVariant() : QVariant(encodedLevels(levels)));
+        platform::Defaults::standard().keepAsideAndRepair(repaired, repairs.replaced.join(QStringLiteral("; ")));
         repairs.damaged = true;
     }
     if (repairs.damaged)
@@ -174,16 +234,9 @@ void DataCollection::saveWithLevels(const QMap<QString, QList<float>>& pending)
 {
     if (!loaded_)
         return;
-    QVariantMap map;
-    for (auto it = pending.begin(); it != pending.end(); ++it) {
-        QVariantList values;
-        for (float f : it.value())
-            values.append(QVariant(f));
-        map.insert(it.key(), values);
-    }
     auto& store = platform::Defaults::standard();
-    store.set(kLevelsKey, platform::KeyedArchive::encode(map));
-    store.set(kWelcomeKey, platform::KeyedArchive::encode(QVariant(showWelcomeScrene)));
+    store.set(kLevelsKey, encodedLevels(pending));
+    store.set(kWelcomeKey, encodedWelcome(showWelcomeScrene));
     store.synchronize();
 }
 

@@ -27,10 +27,11 @@ public:
 
     // Reads both keys (a damaged value gets the default of a missing one, repaired where it can be),
     // then posts "startScene". A value that holds no readable archive, or progress that is not a
-    // dictionary, has the whole settings file kept aside first, and the value leaves the store. The file
-    // is kept aside as well where a stored value has to be dropped or replaced, not only brought into
+    // dictionary, has the whole settings file kept aside, and the value leaves the store. The file is
+    // kept aside as well where a stored value has to be dropped or replaced, not only brought into
     // 0...100 or filled in: text or a list where a number belongs, a mode that is no list, a sixth value,
-    // a number that is not finite, a welcome option that is no flag.
+    // a number that is not finite, a welcome option that is no flag. Then the settings file and the store
+    // take the repaired values at once (`Defaults::keepAsideAndRepair`), everything else in the file kept.
     void load();
     // Replaces the levels with "Easy", "Medium" and "Hard", five zeros each.
     void arrayAppend();

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error,
+                         const std::function<bool(QString*)>& beforeReplace)
 {
     QSaveFile file(path);
     const auto fail = [&](const QString& reason) {
@@ -32,6 +33,11 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         return fail(qt_error_string(errno));
     if (file.size() != bytes.size())
         return fail(QStringLiteral("the new file holds %1 bytes instead of %2").arg(file.size()).arg(bytes.size()));
+    if (beforeReplace) {
+        QString reason;
+        if (!beforeReplace(&reason))
+            return fail(reason);
+    }
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

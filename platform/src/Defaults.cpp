@@ -74,6 +74,103 @@ qint64 truncateToInteger(double d)
     return qint64(d);
 }
 
+// Flushes a folder's list of names to disk: a name made in it survives a crash from then on.
+void syncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool writeAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// The name under which the file at `path`, the one `file` describes, is already kept aside (by a start that
+// ended between keeping it and replacing it); empty when it is not.
+QString existingAsideName(const QString& path, const struct stat& file)
+{
+    if (!S_ISREG(file.st_mode) || file.st_nlink < 2)
+        return {};
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    const QStringList names = QDir(folder).entryList({info.fileName() + QStringLiteral(".damaged-*")},
+                                                     QDir::Files | QDir::System | QDir::Hidden);
+    for (const QString& name : names) {
+        const QString aside = folder + u'/' + name;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(aside).constData(), &st) == 0 && st.st_dev == file.st_dev &&
+            st.st_ino == file.st_ino)
+            return aside;
+    }
+    return {};
+}
+
+// Makes `aside` a new name for the file at `name` as it is, and leaves `name` as it is: a hard link for a
+// file of the folder itself (the same bytes, rights and times), and for a link's target, or where the file
+// system has no hard links, a copy of the bytes, on disk, name and all, before this returns.
+bool keepCopy(const QByteArray& name, const QByteArray& aside, QString* error)
+{
+    struct stat link {};
+    if (::lstat(name.constData(), &link) == 0 && S_ISREG(link.st_mode) &&
+        ::link(name.constData(), aside.constData()) == 0)
+        return true;
+    const int in = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) {
+        *error = qt_error_string(errno);
+        return false;
+    }
+    struct stat from {};
+    if (::fstat(in, &from) != 0 || !S_ISREG(from.st_mode)) {
+        ::close(in);
+        *error = QStringLiteral("it is not a regular file");
+        return false;
+    }
+    const int out = ::open(aside.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        *error = qt_error_string(errno);
+        ::close(in);
+        return false;
+    }
+    bool copied = ::fchmod(out, from.st_mode & 0777) == 0;
+    char buffer[1 << 16];
+    while (copied) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            copied = n == 0;
+            break;
+        }
+        copied = writeAll(out, buffer, n);
+    }
+    copied = copied && ::fsync(out) == 0;
+    if (!copied)
+        *error = qt_error_string(errno);
+    copied = ::close(out) == 0 && copied;
+    ::close(in);
+    if (!copied) {
+        if (error->isEmpty())
+            *error = qt_error_string(errno);
+        ::unlink(aside.constData());
+        return false;
+    }
+    syncFolder(QFile::encodeName(QFileInfo(QFile::decodeName(aside)).absolutePath()));
+    return true;
+}
+
 }  // namespace
 
 QString Defaults::standardFilePath()
@@ -274,6 +371,12 @@ std::optional<QByteArray> Defaults::readRegularFileLocked()
     return bytes;
 }
 
+QString Defaults::asidePathLocked() const
+{
+    return path_ + QStringLiteral(".damaged-") +
+           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
+}
+
 // Moves the file aside as "<file>.damaged-<UTC time>", a symbolic link itself (its target is never
 // written), with one console line naming both paths. A file that cannot be moved is kept from being
 // written.
@@ -285,8 +388,7 @@ void Defaults::moveAsideLocked()
                                     .arg(path_, writeRefusal_);
         return;
     }
-    const QString aside = path_ + QStringLiteral(".damaged-") +
-                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
+    const QString aside = asidePathLocked();
     if (std::rename(QFile::encodeName(path_).constData(), QFile::encodeName(aside).constData()) == 0) {
         qWarning().noquote()
             << QStringLiteral("Defaults: the settings file %1 could not be read; it was moved to %2").arg(path_, aside);
@@ -299,12 +401,58 @@ void Defaults::moveAsideLocked()
                .arg(path_, aside, reason);
 }
 
-void Defaults::moveFileAside()
+void Defaults::keepAsideAndRepair(const QVariantMap& repaired, const QString& what)
 {
     QMutexLocker lock(&mutex_);
+    if (!writeRefusal_.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("Defaults: the settings file %1 holds values this version had to "
+                                               "replace (%2); it is left as it is: %3")
+                                    .arg(path_, what, writeRefusal_);
+        return;
+    }
+    for (auto it = repaired.begin(); it != repaired.end(); ++it) {
+        if (it.value().isValid())
+            values_.insert(it.key(), it.value());
+        else
+            values_.remove(it.key());
+        changed_.insert(it.key());
+    }
     keepOffReason_.clear();
-    if (readRegularFileLocked())
-        moveAsideLocked();
+    if (!readRegularFileLocked()) {
+        // No file to keep (or one that cannot be opened, and so is never written).
+        scheduleSaveLocked();
+        return;
+    }
+    replacedValues_ = what;
+    synchronizeLocked();
+}
+
+// Keeps the file as it is now under a new name, before a save puts the new one in its place.
+bool Defaults::keepFileAsideLocked(QString* reason)
+{
+    const QByteArray name = QFile::encodeName(path_);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 && errno == ENOENT) {
+        replacedValues_.clear();  // gone meanwhile: nothing left to keep
+        return true;
+    }
+    // A start that ended between keeping this very file and replacing it has kept it already.
+    QString aside = existingAsideName(path_, st);
+    const bool keptBefore = !aside.isEmpty();
+    if (!keptBefore)
+        aside = asidePathLocked();
+    QString error;
+    if (!keptBefore && !keepCopy(name, QFile::encodeName(aside), &error)) {
+        *reason = QStringLiteral("it holds values this version had to replace (%1) and could not be kept as %2 (%3)")
+                      .arg(replacedValues_, aside, error);
+        return false;
+    }
+    qWarning().noquote()
+        << QStringLiteral(
+               "Defaults: the settings file %1 holds values this version had to replace (%2); it was kept as %3")
+               .arg(path_, replacedValues_, aside);
+    replacedValues_.clear();
+    return true;
 }
 
 void Defaults::setSaveFailureHandler(std::function<void(const QString&, const QString&)> handler)
@@ -329,7 +477,12 @@ bool Defaults::writeFileLocked()
         return false;
     }
     QString error;
-    if (!writeFileAtomically(path_, bytes, &error)) {
+    // A file that holds values this version replaced is kept aside once the new one is ready, so that it
+    // is there until the new one takes its place.
+    std::function<bool(QString*)> keepAside;
+    if (!replacedValues_.isEmpty())
+        keepAside = [this](QString* reason) { return keepFileAsideLocked(reason); };
+    if (!writeFileAtomically(path_, bytes, &error, keepAside)) {
         reportSaveFailure(error);
         return false;
     }

@@ -1,3 +1,4 @@
+#include "ConsoleCapture.h"
 #include "TestEnv.h"
 
 #include <platform/Defaults.h>
@@ -398,5 +399,146 @@ TEST(Defaults, AFileThatCannotBeReadIsNeverReplaced)
         EXPECT_GE(result.err.count(line), 2) << result.err.constData();
         EXPECT_EQ(bytesOf(path), old);
         EXPECT_EQ(folderEntries(path), before);
+    }
+}
+
+namespace {
+
+const QString kOddValues = QStringLiteral("the progress is odd");
+
+QVariantMap repairedValues()
+{
+    return {{"levels", QByteArray("repaired")}, {"gone", QVariant()}};
+}
+
+QByteArray settingsWithOddValues()
+{
+    return platform::plist::toBinary(QVariantMap{{"levels", QByteArray("odd")}, {"gone", 1}, {"keep", "me"}});
+}
+
+}  // namespace
+
+// Repairs the settings file given, as a user who is not root, and saves another key: exit code 1 when that
+// save failed, 0 when it was made, 3 when this process keeps root's right to change any file.
+TESTENV_CHILD(defaults_repairer_without_override)
+{
+    if (!testenv::dropFileOverride())
+        return 3;
+    Defaults store(args.value(0));
+    store.keepAsideAndRepair(repairedValues(), kOddValues);
+    store.set("k", 1);
+    return store.synchronize() ? 0 : 1;
+}
+
+// A file whose values a caller had to replace is kept aside once, byte for byte (a file of the folder as it
+// is, a link's target as a copy beside the link), and the file (through a link, its target) takes the
+// repaired values at once, with everything else it held; the store holds them too. A store that refuses
+// writes, or a folder that takes no copy, leaves everything as it is and writes nothing.
+TEST(Defaults, AFileKeptAsideForValuesTakesTheRepairedOnesAtOnce)
+{
+    const QString path = otherSettings();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString target = testenv::root() + "/elsewhere/real.plist";
+    const QString targetFolder = QFileInfo(target).absolutePath();
+    const QByteArray old = settingsWithOddValues();
+    enum class Kind { File, Link, Refused, LinkFromAFolderThatTakesNoCopy };
+    const struct {
+        const char* name;
+        Kind kind;
+    } rows[] = {
+        {"a file", Kind::File},
+        {"a link to a file", Kind::Link},
+        {"a store that refuses writes", Kind::Refused},
+        // The link's target could be written, but its copy cannot be made beside the link.
+        {"a link in a folder that takes no copy", Kind::LinkFromAFolderThatTakesNoCopy},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(folder).removeRecursively();
+        QDir(targetFolder).removeRecursively();
+        const bool link = row.kind == Kind::Link || row.kind == Kind::LinkFromAFolderThatTakesNoCopy;
+        const QString file = link ? target : path;
+        writeBytes(file, old);
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        if (link) {
+            QDir().mkpath(folder);
+            ASSERT_TRUE(QFile::link(target, path));
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+        const QStringList entriesBefore = folderEntries(path);
+        const QStringList targetEntriesBefore = folderEntries(target);
+
+        if (row.kind == Kind::Refused) {
+            testsupport::ConsoleCapture console;
+            Defaults store(path, QStringLiteral("another copy holds its lock"));
+            store.keepAsideAndRepair(repairedValues(), kOddValues);
+            EXPECT_EQ(store.object("levels"), QVariant(QByteArray("odd")));
+            store.set("k", 2);
+            EXPECT_FALSE(store.synchronize());
+            EXPECT_EQ(console.count("Defaults: the settings file " + path +
+                                    " holds values this version had to replace (" + kOddValues +
+                                    "); it is left as it is: another copy holds its lock"),
+                      1)
+                << console.lines().join(u'\n').toStdString();
+            EXPECT_EQ(bytesOf(path), old);
+            EXPECT_EQ(folderEntries(path), entriesBefore);
+            continue;
+        }
+        if (row.kind == Kind::LinkFromAFolderThatTakesNoCopy) {
+            ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            const auto result = testenv::runChild("defaults_repairer_without_override", {path});
+            ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            ASSERT_NE(result.exitCode, 3) << "the child could not give up root's right to change any file";
+            EXPECT_EQ(result.exitCode, 1) << result.err.constData();
+            // Both saves, the repair's and the next one, say why they left the file as it is.
+            const QByteArray line = "Defaults: could not save the settings file " + path.toUtf8() +
+                                    ": it holds values this version had to replace (" + kOddValues.toUtf8() +
+                                    ") and could not be kept as " + path.toUtf8() + ".damaged-";
+            EXPECT_GE(result.err.count(line), 2) << result.err.constData();
+            EXPECT_EQ(bytesOf(target), old);
+            EXPECT_EQ(folderEntries(path), entriesBefore);
+            EXPECT_EQ(folderEntries(target), targetEntriesBefore);
+            continue;
+        }
+
+        testsupport::ConsoleCapture console;
+        Defaults store(path);
+        store.keepAsideAndRepair(repairedValues(), kOddValues);
+        // At once, before any save: the file and the store hold the repaired values, the rest kept.
+        const auto onDisk = platform::plist::parse(bytesOf(path));
+        ASSERT_TRUE(onDisk.has_value());
+        const QVariantMap expected{{"levels", QByteArray("repaired")}, {"keep", "me"}};
+        EXPECT_EQ(onDisk->toMap(), expected);
+        EXPECT_EQ(store.dictionaryRepresentation(), expected);
+
+        const QStringList aside = QDir(folder).entryList({"Other.plist.damaged-*"}, QDir::AllEntries | QDir::System);
+        ASSERT_EQ(aside.size(), 1);
+        const QString asidePath = folder + u'/' + aside.first();
+        EXPECT_EQ(bytesOf(asidePath), old);
+        struct stat kept {};
+        ASSERT_EQ(::lstat(QFile::encodeName(asidePath).constData(), &kept), 0);
+        EXPECT_TRUE(S_ISREG(kept.st_mode));
+        EXPECT_EQ(kept.st_mode & 07777, before.st_mode & 07777);
+        if (row.kind == Kind::File) {
+            EXPECT_EQ(kept.st_ino, before.st_ino);  // the old file itself, times and all
+        } else {
+            EXPECT_TRUE(QFileInfo(path).isSymLink());
+            EXPECT_EQ(QFileInfo(path).symLinkTarget(), target);
+            EXPECT_EQ(QDir(QFileInfo(target).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                      QStringList{"real.plist"});
+        }
+        EXPECT_EQ(folderEntries(path), QStringList({QFileInfo(path).fileName(), aside.first()}));
+        EXPECT_EQ(console.count("Defaults: the settings file " + path + " holds values this version had to replace (" +
+                                kOddValues + "); it was kept as " + asidePath),
+                  1)
+            << console.lines().join(u'\n').toStdString();
+
+        // Later saves carry the repaired values, and a new store finds a sound file.
+        store.set("k", 2);
+        EXPECT_TRUE(store.synchronize());
+        Defaults again(path);
+        EXPECT_EQ(again.object("levels"), QVariant(QByteArray("repaired")));
+        EXPECT_EQ(QDir(folder).entryList({"Other.plist.damaged-*"}, QDir::AllEntries | QDir::System), aside);
     }
 }

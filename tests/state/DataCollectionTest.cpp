@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -432,8 +433,8 @@ TESTENV_CHILD(progress_finisher)
     return 0;
 }
 
-// A readable file whose progress cannot be decoded keeps it: the whole file goes aside, byte for byte,
-// with the console line, before the first save writes a new one.
+// A readable file whose progress cannot be decoded keeps it: the whole file is kept aside, byte for byte,
+// with a console line that says what was wrong, and the file goes on with the other values.
 TEST(DataCollection, AFileWhoseProgressCannotBeDecodedIsKeptAsideWhole)
 {
     const QString path = platform::Defaults::standard().filePath();
@@ -441,17 +442,21 @@ TEST(DataCollection, AFileWhoseProgressCannotBeDecodedIsKeptAsideWhole)
     QByteArray flipped = archive;
     flipped[flipped.size() - 9] = char(flipped.at(flipped.size() - 9) ^ 0x40);  // in the trailer's root index
     ASSERT_FALSE(platform::KeyedArchive::decode(flipped).has_value());
+    const QString undecodable = QStringLiteral("the progress cannot be decoded");
     const struct {
         const char* name;
         QVariant levels;
         QVariant welcome;
+        QString words;  // what the console line says was wrong
     } rows[] = {
-        {"a cut archive", archive.left(archive.size() / 2), QVariant()},
-        {"one flipped byte", flipped, QVariant()},
-        {"garbage", QByteArray("\x01\x02 not an archive"), QVariant()},
-        {"a string", QStringLiteral("Easy 100 90, Medium 80"), QVariant()},
-        {"progress that is no dictionary", platform::KeyedArchive::encode(QVariantList{100.0, 90.0}), QVariant()},
-        {"a welcome option that is no archive", archive, QByteArray("yes")},
+        {"a cut archive", archive.left(archive.size() / 2), QVariant(), undecodable},
+        {"one flipped byte", flipped, QVariant(), undecodable},
+        {"garbage", QByteArray("\x01\x02 not an archive"), QVariant(), undecodable},
+        {"a string", QStringLiteral("Easy 100 90, Medium 80"), QVariant(), undecodable},
+        {"progress that is no dictionary", platform::KeyedArchive::encode(QVariantList{100.0, 90.0}), QVariant(),
+         QStringLiteral("the progress is not a dictionary of modes")},
+        {"a welcome option that is no archive", archive, QByteArray("yes"),
+         QStringLiteral("the welcome option cannot be decoded")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -469,8 +474,11 @@ TEST(DataCollection, AFileWhoseProgressCannotBeDecodedIsKeptAsideWhole)
         const QString asidePath = QFileInfo(path).absolutePath() + u'/' + aside.first();
         EXPECT_EQ(readFile(asidePath), bytes);
         const QString err = QString::fromUtf8(result.err);
-        EXPECT_EQ(err.count(QStringLiteral("could not be read; it was moved to ") + asidePath), 1)
+        EXPECT_EQ(err.count(QStringLiteral("holds values this version had to replace (") + row.words +
+                            QStringLiteral("); it was kept as ") + asidePath),
+                  1)
             << result.err.constData();
+        EXPECT_FALSE(err.contains("could not be read")) << result.err.constData();
 
         // The new file holds the sound progress and what else was there.
         const auto root = platform::plist::parse(readFile(path));
@@ -484,8 +492,8 @@ TEST(DataCollection, AFileWhoseProgressCannotBeDecodedIsKeptAsideWhole)
 
 // A file whose progress decodes but holds values that loading has to drop or replace (text for numbers, a
 // dictionary or nested lists for a mode's list, a sixth value, a number that is not finite, a welcome option
-// that is no flag) is kept aside whole before the first save writes the repaired progress. Values that
-// are only brought into range, and missing ones, need no copy.
+// that is no flag) is kept aside whole. Values that are only brought into range, and missing ones, need no
+// copy.
 TEST(DataCollection, AFileWithValuesLoadingHadToDropIsKeptAsideWhole)
 {
     const QString path = platform::Defaults::standard().filePath();
@@ -534,10 +542,10 @@ TEST(DataCollection, AFileWithValuesLoadingHadToDropIsKeptAsideWhole)
             EXPECT_EQ(aside.size(), 1);
             const QString asidePath = QFileInfo(path).absolutePath() + u'/' + aside.value(0);
             EXPECT_EQ(readFile(asidePath), bytes);
-            EXPECT_EQ(err.count(QStringLiteral("it was moved to ") + asidePath), 1) << result.err.constData();
+            EXPECT_EQ(err.count(QStringLiteral("; it was kept as ") + asidePath), 1) << result.err.constData();
         } else {
             EXPECT_TRUE(aside.isEmpty()) << aside.join(' ').toStdString();
-            EXPECT_FALSE(err.contains("moved to")) << result.err.constData();
+            EXPECT_FALSE(err.contains("kept as")) << result.err.constData();
         }
 
         // The new file holds the finished class and what else was there.
@@ -547,6 +555,229 @@ TEST(DataCollection, AFileWithValuesLoadingHadToDropIsKeptAsideWhole)
         const auto levels = platform::KeyedArchive::decode(root->toMap().value("levels").toByteArray());
         ASSERT_TRUE(levels.has_value());
         EXPECT_EQ(levels->toMap()["Easy"].toList().value(0).toFloat(), 60.0f);
+    }
+}
+
+// A start that loads, shows what is on disk straight after loading, then saves another key (as the volumes
+// are saved at start-up) and ends without the progress's own save.
+TESTENV_CHILD(progress_loader_then_volume)
+{
+    DataCollection::instance().load();
+    auto& defaults = platform::Defaults::standard();
+    QFile file(defaults.filePath());
+    std::printf("after load: %s\n", file.open(QIODevice::ReadOnly) ? file.readAll().toBase64().constData() : "none");
+    std::fflush(stdout);
+    defaults.set("E_sound_currentVolume", 0.5);
+    return defaults.synchronize() ? 0 : 1;
+}
+
+namespace {
+
+// The progress an archive under "levels" holds; nothing when the settings hold no such key.
+std::optional<Levels> storedLevels(const QVariantMap& settings)
+{
+    if (!settings.contains("levels"))
+        return std::nullopt;
+    const auto root = platform::KeyedArchive::decode(settings.value("levels").toByteArray());
+    EXPECT_TRUE(root.has_value());
+    Levels levels;
+    const QVariantMap map = root.value_or(QVariant()).toMap();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        QList<float> values;
+        for (const QVariant& v : it.value().toList()) {
+            EXPECT_EQ(v.metaType().id(), QMetaType::Double) << it.key().toStdString();
+            values.append(v.toFloat());
+        }
+        levels.insert(it.key(), values);
+    }
+    return levels;
+}
+
+std::optional<bool> storedWelcome(const QVariantMap& settings)
+{
+    if (!settings.contains("showWelcomeScrene"))
+        return std::nullopt;
+    const auto root = platform::KeyedArchive::decode(settings.value("showWelcomeScrene").toByteArray());
+    EXPECT_TRUE(root.has_value() && root->metaType().id() == QMetaType::Bool);
+    return root.value_or(QVariant()).toBool();
+}
+
+QVariantMap settingsIn(const QByteArray& bytes)
+{
+    const auto root = platform::plist::parse(bytes);
+    EXPECT_TRUE(root.has_value());
+    return root.value_or(QVariant()).toMap();
+}
+
+// A file with one value that loading has to replace (Easy's results a dictionary), Medium class 1 at 80,
+// and the music's settings.
+QByteArray settingsWithAnOddValue()
+{
+    return platform::plist::toBinary(QVariantMap{
+        {"levels", platform::KeyedArchive::encode(QVariantMap{{"Easy", QVariantMap{{"best", 100.0}}},
+                                                              {"Medium", QVariantList{80.0, 0.0, 0.0, 0.0, 0.0}},
+                                                              {"Hard", QVariantList{0.0, 0.0, 0.0, 0.0, 0.0}}})},
+        {"E_music_currentVolume", 0.25},
+        {"E_music_isMuted", true}});
+}
+
+}  // namespace
+
+// A file kept aside for a value it holds is never missing: straight after loading, the settings file holds
+// the repaired values and everything else it held, the old bytes are kept aside once, the next save (of
+// another key) writes no replaced value back, and the next start finds a sound file and keeps no copy.
+TEST(DataCollection, AFileKeptAsideForAValueIsRepairedAtOnce)
+{
+    const QString path = platform::Defaults::standard().filePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QVariantList medium{80.0, 0.0, 0.0, 0.0, 0.0};
+    const QVariantList zeroList{0.0, 0.0, 0.0, 0.0, 0.0};
+    Levels withMedium = zeros();
+    withMedium["Medium"][0] = 80.0f;
+    const auto levelsArchive = [](const QVariantMap& m) { return QVariant(platform::KeyedArchive::encode(m)); };
+    const QByteArray progress = platform::KeyedArchive::encode(
+        QVariantMap{{"Easy", QVariantList{90.0, 0.0, 0.0, 0.0, 0.0}}, {"Medium", medium}, {"Hard", zeroList}});
+    Levels withEasy = withMedium;
+    withEasy["Easy"][0] = 90.0f;
+    const double infinity = std::numeric_limits<double>::infinity();
+
+    const struct {
+        const char* name;
+        QVariant levels;
+        QVariant welcome;                      // invalid: none stored
+        std::optional<Levels> expectedLevels;  // in the file from then on; nothing: no "levels" key
+        std::optional<bool> expectedWelcome;   // likewise for "showWelcomeScrene"
+        const char* words;                     // what the console line says was wrong
+    } rows[] = {
+        {"Easy's results a dictionary",
+         levelsArchive({{"Easy", QVariantMap{{"best", 100.0}}}, {"Medium", medium}, {"Hard", zeroList}}), QVariant(),
+         withMedium, std::nullopt, "Easy's results are not a list"},
+        {"a text percentage",
+         levelsArchive({{"Easy", QVariantList{"90", 50.0, 0.0, 0.0, 0.0}}, {"Medium", medium}, {"Hard", zeroList}}),
+         QVariant(),
+         [&] {
+             Levels l = withMedium;
+             l["Easy"][1] = 50.0f;
+             return l;
+         }(),
+         std::nullopt, "Easy's result for class 1 is not a number"},
+        {"a sixth class",
+         levelsArchive(
+             {{"Easy", QVariantList{90.0, 0.0, 0.0, 0.0, 0.0, 100.0}}, {"Medium", medium}, {"Hard", zeroList}}),
+         QVariant(), withEasy, std::nullopt, "Easy holds 6 results for its 5 classes"},
+        {"two numbers that are not finite",
+         levelsArchive({{"Easy", QVariantList{90.0, infinity, -infinity, 0.0, 0.0}}, {"Medium", medium}}), QVariant(),
+         withEasy, std::nullopt, "Easy's results for classes 2 and 3 are not finite numbers"},
+        {"a welcome option that is no flag", QVariant(progress),
+         platform::KeyedArchive::encode(QVariant(QStringLiteral("no"))), withEasy, true,
+         "the welcome option is not a flag"},
+        {"a welcome option that is no archive", QVariant(progress), QByteArray("no"), withEasy, std::nullopt,
+         "the welcome option cannot be decoded"},
+        {"progress that cannot be decoded", QVariant(progress.left(progress.size() / 2)),
+         platform::KeyedArchive::encode(QVariant(false)), std::nullopt, false, "the progress cannot be decoded"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(folder).removeRecursively();
+        QVariantMap settings{{"levels", row.levels}, {"E_music_currentVolume", 0.25}, {"E_music_isMuted", true}};
+        if (row.welcome.isValid())
+            settings.insert("showWelcomeScrene", row.welcome);
+        const QByteArray old = platform::plist::toBinary(settings);
+        writeFile(path, old);
+
+        const auto result = testenv::runChild("progress_loader_then_volume");
+        ASSERT_EQ(result.exitCode, 0) << result.err.constData();
+        const QByteArray afterLoad = result.out.trimmed().mid(QByteArray("after load: ").size());
+        ASSERT_NE(afterLoad, "none") << "no settings file straight after loading";
+        const QByteArray saved = readFile(path);
+        // Straight after loading, and after the save of another key: the repaired values, the rest kept.
+        for (const QByteArray& bytes : {QByteArray::fromBase64(afterLoad), saved}) {
+            const QVariantMap onDisk = settingsIn(bytes);
+            EXPECT_EQ(storedLevels(onDisk), row.expectedLevels);
+            EXPECT_EQ(storedWelcome(onDisk), row.expectedWelcome);
+            EXPECT_EQ(onDisk.value("E_music_currentVolume").toDouble(), 0.25);
+            EXPECT_TRUE(onDisk.value("E_music_isMuted").toBool());
+        }
+        EXPECT_EQ(settingsIn(saved).value("E_sound_currentVolume").toDouble(), 0.5);
+
+        const QStringList aside = asideFiles(path);
+        ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
+        const QString asidePath = folder + u'/' + aside.first();
+        EXPECT_EQ(readFile(asidePath), old);
+        const QString err = QString::fromUtf8(result.err);
+        const QString line = QStringLiteral("Defaults: the settings file %1 holds values this version had to replace "
+                                            "(%2); it was kept as %3")
+                                 .arg(path, QString::fromUtf8(row.words), asidePath);
+        EXPECT_EQ(err.count(line), 1) << result.err.constData();
+        EXPECT_FALSE(err.contains("could not be read")) << result.err.constData();
+
+        // The next start finds a sound file: it keeps no further copy and leaves the file as it is.
+        const auto again = testenv::runChild("progress_reader");
+        ASSERT_EQ(again.exitCode, 0) << again.err.constData();
+        EXPECT_EQ(asideFiles(path), aside);
+        EXPECT_FALSE(again.err.contains("had to replace")) << again.err.constData();
+        EXPECT_EQ(readFile(path), saved);
+    }
+}
+
+// A start that loads and then does nothing, as one killed before its first save.
+TESTENV_CHILD(progress_loader_idle)
+{
+    std::fputs("loading\n", stdout);
+    std::fflush(stdout);
+    DataCollection::instance().load();
+    for (;;)
+        ::pause();
+}
+
+// A start killed at any moment around loading a file with a value to replace leaves a settings file: the
+// old one, or the repaired one beside its copy, never none; and the next start leaves one copy in all.
+TEST(DataCollection, AStartKilledAtAnyMomentLeavesASettingsFile)
+{
+    const QString path = platform::Defaults::standard().filePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QByteArray old = settingsWithAnOddValue();
+    Levels repaired = zeros();
+    repaired["Medium"][0] = 80.0f;
+    QRandomGenerator random(45);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        QDir(folder).removeRecursively();
+        writeFile(path, old);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {"--testenv-child", "progress_loader_idle"});
+        ASSERT_TRUE(child.waitForStarted());
+        QByteArray out;
+        while (!out.contains("loading\n")) {
+            ASSERT_TRUE(child.waitForReadyRead(30000 * testenv::waitScale()));
+            out += child.readAllStandardOutput();
+        }
+        // Some moment of the loading, or a little later: its copy and its write take a few milliseconds.
+        QThread::usleep(random.bounded(20000));
+        ::kill(pid_t(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished(30000 * testenv::waitScale()));
+
+        ASSERT_TRUE(QFileInfo::exists(path)) << "no settings file";
+        const QByteArray bytes = readFile(path);
+        const QStringList aside = asideFiles(path);
+        ASSERT_LE(aside.size(), 1);
+        if (!aside.isEmpty()) {
+            EXPECT_EQ(readFile(folder + u'/' + aside.first()), old);
+        }
+        if (bytes != old) {
+            const QVariantMap onDisk = settingsIn(bytes);
+            EXPECT_EQ(storedLevels(onDisk), repaired);
+            EXPECT_EQ(onDisk.value("E_music_currentVolume").toDouble(), 0.25);
+            EXPECT_TRUE(onDisk.value("E_music_isMuted").toBool());
+            EXPECT_EQ(aside.size(), 1);
+        }
+
+        // However that start ended, the next one leaves the repaired file and one copy of the old.
+        ASSERT_EQ(testenv::runChild("progress_reader").exitCode, 0);
+        EXPECT_EQ(storedLevels(settingsIn(readFile(path))), repaired);
+        const QStringList asideAfter = asideFiles(path);
+        ASSERT_EQ(asideAfter.size(), 1);
+        EXPECT_EQ(readFile(folder + u'/' + asideAfter.first()), old);
     }
 }
 

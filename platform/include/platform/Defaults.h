@@ -19,7 +19,8 @@ namespace platform {
 // loop), at quit, or at once on `synchronize`. Every write replaces the file atomically (through a symbolic link,
 // its target), and only once every byte of it is on disk. Binary and XML property lists are read. A
 // file that cannot be read (an empty one included) is never written over: it is moved aside to
-// "<file>.damaged-<UTC time>" first, with one console line naming both paths. Anything that cannot be
+// "<file>.damaged-<UTC time>" first, with one console line naming both paths (`keepAsideAndRepair` keeps
+// a copy there instead, for a file whose values a caller had to replace). Anything that cannot be
 // opened as a regular file (a file of another user, a pipe, a device, a link to nothing) is left as it
 // is and never written. A save that fails prints one console line with the path and the reason. Safe to
 // use from any thread.
@@ -46,10 +47,14 @@ public:
     // Writes pending changes and reads changes other processes made. False when the file could not be
     // written.
     bool synchronize();
-    // For a caller that finds a value in the file damaged beyond repair: the file is moved aside as one
-    // that cannot be read is, before anything is written over it. What is in memory stays and is written
-    // by the next save.
-    void moveFileAside();
+    // For a caller that had to replace or drop stored values it cannot use (`what` says which, in words,
+    // for the console lines): `repaired` is laid over the store (an invalid value removes its key) and
+    // saved at once. That save first keeps the file as it is aside as "<file>.damaged-<UTC time>", byte
+    // for byte, the moment before the new file takes its place, so that there is a settings file at every
+    // moment and no replaced value is ever written back. A link's target is copied aside beside the link
+    // and written through it, as every save writes it. While the file cannot be kept aside, no save
+    // replaces it (each says why). A store with a `writeRefusal` changes nothing, and says so.
+    void keepAsideAndRepair(const QVariantMap& repaired, const QString& what);
     // Called after the console line of every failed save with the path and the reason, on the thread
     // that saved and with the store locked: the handler must not use the store.
     void setSaveFailureHandler(std::function<void(const QString& path, const QString& reason)> handler);
@@ -81,15 +86,18 @@ private:
     void readFileLocked();
     std::optional<QByteArray> readRegularFileLocked();
     void moveAsideLocked();
+    [[nodiscard]] QString asidePathLocked() const;
+    bool keepFileAsideLocked(QString* reason);
     bool writeFileLocked();
     void reportSaveFailure(const QString& reason) const;
 
     QString path_;
     mutable QMutex mutex_;
     QVariantMap values_;
-    QSet<QString> changed_;  // keys set or removed here and not yet saved
-    QString keepOffReason_;  // why the file must not be written (it cannot be read, nor moved aside)
-    QString writeRefusal_;   // why this store never writes, for the whole run
+    QSet<QString> changed_;   // keys set or removed here and not yet saved
+    QString keepOffReason_;   // why the file must not be written (it cannot be read, nor moved aside)
+    QString replacedValues_;  // what the file holds that was replaced: it is kept aside before it is replaced
+    QString writeRefusal_;    // why this store never writes, for the whole run
     std::function<void(const QString&, const QString&)> saveFailureHandler_;
     bool savePending_ = false;
     std::unique_ptr<QObject> saver_;  // lives on the GUI thread and runs the deferred saves
