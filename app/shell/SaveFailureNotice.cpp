@@ -90,6 +90,9 @@ void SaveFailureNotice::followWindow()
         box->hide();
     } else if (onScreen && awayWithWindow_) {
         awayWithWindow_ = false;
+        // A notice the window manager iconified with its window would be mapped iconic, and take the window
+        // back down with it.
+        box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
         box->show();
     }
 }

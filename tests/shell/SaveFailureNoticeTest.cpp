@@ -113,7 +113,8 @@ namespace {
 
 // An open notice is on screen only while its window is: it leaves when the window is minimised or hidden
 // (a notice left alone on the desktop could stand in for its window when the window is brought back), and
-// comes back with the window, unanswered.
+// comes back with the window, unanswered and not minimised (a notice mapped minimised would take its window
+// back down with it).
 TEST(SaveFailureNotice, AnOpenNoticeLeavesAndComesBackWithItsWindow)
 {
     const QString path = testenv::root() + "/xdg_config_home/Other/Other.plist";
@@ -133,10 +134,13 @@ TEST(SaveFailureNotice, AnOpenNoticeLeavesAndComesBackWithItsWindow)
             [&] { return notice.alert() && notice.alert()->box() && notice.alert()->box()->isVisible(); }, 5000));
         QMessageBox* box = notice.alert()->box();
 
-        if (away == Away::Minimised)
+        if (away == Away::Minimised) {
             window.showMinimized();
-        else
+            // The window manager iconifies the notice with its window.
+            box->setWindowState(box->windowState() | Qt::WindowMinimized);
+        } else {
             window.hide();
+        }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !box->isVisible(); }, 5000));
 
         if (away == Away::Minimised)
@@ -147,6 +151,7 @@ TEST(SaveFailureNotice, AnOpenNoticeLeavesAndComesBackWithItsWindow)
         EXPECT_EQ(notice.alert()->box(), box);
         EXPECT_EQ(box->parentWidget(), &window);
         EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        EXPECT_FALSE(box->isMinimized());
         EXPECT_EQ(window.findChildren<QMessageBox*>().size(), 1);
     }
 }
