@@ -175,25 +175,25 @@ TEST_F(Delegate, AReopenShowsAfreshAWindowThatQtBelievesShownButIsNotOnScreen)
     struct Case {
         const char* name;
         std::function<void()> away;
+        bool onScreen;
         int withdrawn;
     };
     const std::vector<Case> cases{
-        {"on screen", [] {}, 0},
-        {"minimised", [this] { window->showMinimized(); }, 0},
+        {"on screen", [] {}, true, 0},
+        {"minimised", [this] { window->showMinimized(); }, false, 0},
         {"shown but not on screen",
          [this] {
              window->hide();
              window->setAttribute(Qt::WA_DontShowOnScreen);
              window->show();
          },
-         1},
+         false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.away();
         QCoreApplication::processEvents();
-        const bool onScreen = std::string(c.name) == "on screen";
-        ASSERT_EQ(window->windowHandle() && window->windowHandle()->isExposed() && !window->isMinimized(), onScreen);
+        ASSERT_EQ(window->windowHandle() && window->windowHandle()->isExposed() && !window->isMinimized(), c.onScreen);
         EventCounter hides(window, QEvent::Hide);
         delegate.applicationShouldHandleReopen(true);
         EXPECT_EQ(hides.count, c.withdrawn);
