@@ -3,9 +3,11 @@
 #include "kit/Alert.h"
 
 #include <platform/Defaults.h>
+#include <platform/WindowVisibility.h>
 
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace wm {
 
@@ -22,52 +24,97 @@ SaveFailureNotice::SaveFailureNotice(platform::Defaults& store, std::function<QW
 SaveFailureNotice::~SaveFailureNotice()
 {
     store_.setSaveFailureHandler(nullptr);
-    if (watched_)
-        watched_->removeEventFilter(this);
+    stopWatching();
 }
 
 bool SaveFailureNotice::eventFilter(QObject* watched, QEvent* event)
 {
-    // The window shows or leaves its minimised state: the notice it missed opens once that has settled.
-    if (watched == watched_ && (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange)) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!told_ && !pendingPath_.isEmpty())
-                    tell(pendingPath_, pendingReason_);
-            },
-            Qt::QueuedConnection);
-    }
+    // The window shows, hides, changes its minimised state, or the window system maps or unmaps it: the
+    // notice follows once that has settled.
+    const QEvent::Type type = event->type();
+    const bool widgetEvent =
+        watched == watched_ && (type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowStateChange);
+    const bool windowEvent = watched == watchedHandle_ && type == QEvent::Expose;
+    if (widgetEvent || windowEvent)
+        QMetaObject::invokeMethod(this, &SaveFailureNotice::followWindow, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 
-void SaveFailureNotice::tell(const QString& path, const QString& reason)
+void SaveFailureNotice::watch(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    if (watched_ == window && watchedHandle_ == handle)
+        return;
+    stopWatching();
+    window->installEventFilter(this);
+    watched_ = window;
+    if (handle) {
+        handle->installEventFilter(this);
+        watchedHandle_ = handle;
+    }
+}
+
+void SaveFailureNotice::stopWatching()
+{
+    if (watched_)
+        watched_->removeEventFilter(this);
+    if (watchedHandle_)
+        watchedHandle_->removeEventFilter(this);
+    watched_ = nullptr;
+    watchedHandle_ = nullptr;
+}
+
+void SaveFailureNotice::followWindow()
+{
+    QWidget* window = watched_;
+    if (!window)
+        return;
+    // The window system's window may have been made since the watch began.
+    watch(window);
+    const bool onScreen = platform::windowCanBeSeen(window);
+    if (!told_) {
+        if (onScreen && !pendingPath_.isEmpty())
+            tell(pendingPath_, pendingReason_);
+        return;
+    }
+    QMessageBox* box = alert_ ? alert_->box() : nullptr;
+    if (!box) {
+        // Answered: nothing is left to follow.
+        stopWatching();
+        return;
+    }
+    // A notice left on screen without its window stands alone on the desktop, and a window manager that
+    // brings back the window's modal notice first may then leave the window itself away.
+    if (!onScreen && box->isVisible()) {
+        awayWithWindow_ = true;
+        box->hide();
+    } else if (onScreen && awayWithWindow_) {
+        awayWithWindow_ = false;
+        // A notice the window manager iconified with its window would be mapped iconic, and take the window
+        // back down with it.
+        box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
+        box->show();
+    }
+}
+
+void SaveFailureNotice::tell(QString path, QString reason)
 {
     if (told_)
         return;
     QWidget* window = window_ ? window_() : nullptr;
     if (!window)
         return;
-    if (!window->isVisible() || window->isMinimized()) {
+    watch(window);
+    if (!platform::windowCanBeSeen(window)) {
         if (pendingPath_.isEmpty()) {
             pendingPath_ = path;
             pendingReason_ = reason;
-        }
-        if (watched_ != window) {
-            if (watched_)
-                watched_->removeEventFilter(this);
-            window->installEventFilter(this);
-            watched_ = window;
         }
         return;
     }
     told_ = true;
     pendingPath_.clear();
     pendingReason_.clear();
-    if (watched_) {
-        watched_->removeEventFilter(this);
-        watched_ = nullptr;
-    }
     QString why = reason.trimmed();
     while (why.endsWith(u'.'))
         why.chop(1);
@@ -79,8 +126,10 @@ void SaveFailureNotice::tell(const QString& path, const QString& reason)
                                  .arg(path, why);
     alert->alertStyle = QMessageBox::Warning;
     alert_ = alert;
-    if (!alert->beginSheetModal(window, nullptr))
+    if (!alert->beginSheetModal(window, nullptr)) {
         delete alert;
+        stopWatching();
+    }
 }
 
 }  // namespace wm

@@ -27,6 +27,7 @@
 #include <platform/Bundle.h>
 #include <platform/NotificationCenter.h>
 #include <platform/WindowNotifications.h>
+#include <platform/WindowVisibility.h>
 #include <tallyvane/Tallier.h>
 
 #include <QAction>
@@ -168,10 +169,17 @@ void WindowController::showWindow()
 {
     if (!window_)
         return;
+    // Qt asks the window system for nothing when it believes the window shown and not minimised, yet the
+    // window manager may keep it off screen without Qt knowing (iconified while Qt had asked for it back, or
+    // on another desktop): such a window is withdrawn and mapped again, which puts it on screen.
+    const bool offScreenUnknownToQt =
+        window_->isVisible() && !window_->isMinimized() && !platform::windowCanBeSeen(window_.get());
     // The minimised state is cleared whatever Qt reports, on the widget and on its window alike.
     window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     if (QWindow* handle = window_->windowHandle())
         handle->setWindowStates(handle->windowStates() & ~Qt::WindowMinimized);
+    if (offScreenUnknownToQt)
+        window_->hide();
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -31,6 +31,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 using namespace wm;
 
@@ -54,6 +56,24 @@ QAction* itemTitled(const QMenu* menu, const QString& title)
     }
     return nullptr;
 }
+
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject {
+public:
+    EventCounter(QWidget* widget, QEvent::Type type) : type_(type) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == type_)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type type_;
+};
 
 class Delegate : public ::testing::Test {
 protected:
@@ -142,8 +162,48 @@ TEST_F(Delegate, AReopenBringsBackAMinimisedWindowAndItsNotice)
     EXPECT_FALSE(window->isMinimized());
     ASSERT_NE(window->windowHandle(), nullptr);
     EXPECT_FALSE(window->windowHandle()->windowStates().testFlag(Qt::WindowMinimized));
-    QTRY_VERIFY_WITH_TIMEOUT(notice.alert() && notice.alert()->box() && notice.alert()->box()->isVisible(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return notice.alert() && notice.alert()->box() && notice.alert()->box()->isVisible(); }, 5000));
     EXPECT_EQ(notice.alert()->box()->parentWidget(), window);
+}
+
+// Qt asks the window system for nothing to show a window it believes shown and not minimised; a window the
+// window system does not show (here one Qt keeps off the screen) is withdrawn and shown afresh by a start that
+// hands over. A window on screen, or minimised, is not withdrawn on the way back.
+TEST_F(Delegate, AReopenShowsAfreshAWindowThatQtBelievesShownButIsNotOnScreen)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> away;
+        bool onScreen;
+        int withdrawn;
+    };
+    const std::vector<Case> cases{
+        {"on screen", [] {}, true, 0},
+        {"minimised", [this] { window->showMinimized(); }, false, 0},
+        {"shown but not on screen",
+         [this] {
+             window->hide();
+             window->setAttribute(Qt::WA_DontShowOnScreen);
+             window->show();
+         },
+         false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.away();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->windowHandle() && window->windowHandle()->isExposed() && !window->isMinimized(), c.onScreen);
+        EventCounter hides(window, QEvent::Hide);
+        delegate.applicationShouldHandleReopen(true);
+        EXPECT_EQ(hides.count, c.withdrawn);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->isMinimized());
+        window->setAttribute(Qt::WA_DontShowOnScreen, false);
+        window->hide();
+        controller->showWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
 }
 
 TEST_F(Delegate, OpenBringsTheWindowBackSilent)

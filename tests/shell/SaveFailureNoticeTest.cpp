@@ -32,7 +32,8 @@ TEST(SaveFailureNotice, TheFirstFailedSaveIsToldOnceWithoutWaiting)
 
     store.set("k", 1);
     EXPECT_FALSE(store.synchronize());
-    QTRY_VERIFY_WITH_TIMEOUT(notice.alert() && notice.alert()->box() && notice.alert()->box()->isVisible(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return notice.alert() && notice.alert()->box() && notice.alert()->box()->isVisible(); }, 5000));
     QMessageBox* box = notice.alert()->box();
     EXPECT_EQ(box->windowModality(), Qt::WindowModal);
     EXPECT_EQ(box->parentWidget(), &window);
@@ -47,7 +48,7 @@ TEST(SaveFailureNotice, TheFirstFailedSaveIsToldOnceWithoutWaiting)
     EXPECT_EQ(boxes(), 1);
 
     box->buttons().first()->click();
-    QTRY_COMPARE_WITH_TIMEOUT(boxes(), 0, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes() == 0; }, 5000));
     store.set("k", 3);
     EXPECT_FALSE(store.synchronize());
     QTest::qWait(50);
@@ -95,10 +96,63 @@ TEST(SaveFailureNotice, WaitsForItsWindowToComeBack)
             window.showNormal();
         else
             window.show();
-        QTRY_COMPARE_WITH_TIMEOUT(visibleBoxes(), 1, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return visibleBoxes() == 1; }, 5000));
         EXPECT_EQ(notice.alert()->box()->parentWidget(), &window);
+        // The notice that waited tells the failure it waited with.
+        EXPECT_EQ(notice.alert()->box()->informativeText(),
+                  "Wordmere could not save its settings file " + path +
+                      ": it is a folder, not a file.\n\nYour progress will not be kept until this is fixed.");
         EXPECT_TRUE(window.isVisible());
         EXPECT_FALSE(window.isMinimized());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An open notice is on screen only while its window is: it leaves when the window is minimised or hidden
+// (a notice left alone on the desktop could stand in for its window when the window is brought back), and
+// comes back with the window, unanswered and not minimised (a notice mapped minimised would take its window
+// back down with it).
+TEST(SaveFailureNotice, AnOpenNoticeLeavesAndComesBackWithItsWindow)
+{
+    const QString path = testenv::root() + "/xdg_config_home/Other/Other.plist";
+    ASSERT_TRUE(QDir().mkpath(path));  // a folder in the file's place: every save fails
+    enum class Away { Minimised, Hidden };
+    for (const Away away : {Away::Minimised, Away::Hidden}) {
+        SCOPED_TRACE(away == Away::Minimised ? "minimised" : "hidden");
+        QWidget window;
+        window.resize(400, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        platform::Defaults store(path);
+        SaveFailureNotice notice(store, [&window] { return &window; });
+        store.set("k", 1);
+        EXPECT_FALSE(store.synchronize());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return notice.alert() && notice.alert()->box() && notice.alert()->box()->isVisible(); }, 5000));
+        QMessageBox* box = notice.alert()->box();
+
+        if (away == Away::Minimised) {
+            window.showMinimized();
+            // The window manager iconifies the notice with its window.
+            box->setWindowState(box->windowState() | Qt::WindowMinimized);
+        } else {
+            window.hide();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !box->isVisible(); }, 5000));
+
+        if (away == Away::Minimised)
+            window.showNormal();
+        else
+            window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }, 5000));
+        EXPECT_EQ(notice.alert()->box(), box);
+        EXPECT_EQ(box->parentWidget(), &window);
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        EXPECT_FALSE(box->isMinimized());
+        EXPECT_EQ(window.findChildren<QMessageBox*>().size(), 1);
     }
 }
 
