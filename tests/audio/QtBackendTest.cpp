@@ -98,7 +98,7 @@ TEST(QtBackend, AMusicPlayerHeldBackForTheFirstFrameKeepsWhatItIsAskedAndPlaysOn
     window.resize(200, 100);
     window.show();
     // Made after the first paint: without an output device the music ends there, with one it goes on.
-    QTRY_COMPARE_WITH_TIMEOUT(player->isPlaying(), QtAudioBackend::hasOutputDevice(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player->isPlaying() == QtAudioBackend::hasOutputDevice(); }, 5000));
     letTheBackendWork();
     EXPECT_EQ(player->isPlaying(), QtAudioBackend::hasOutputDevice());
     EXPECT_EQ(player->numberOfLoops(), -1);

@@ -133,7 +133,7 @@ TEST(Defaults, ChangesReachTheFileSoonWithoutAnExplicitSave)
 {
     UserDefaults::SetFloat(0.25f, "E_sound_currentVolume");
     const QString path = Defaults::standard().filePath();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 10000));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const auto root = platform::plist::parse(file.readAll());

@@ -14,7 +14,7 @@ TEST(MainQueue, AsyncNeverRunsInsideTheCall)
     bool ran = false;
     MainQueue::async([&] { ran = true; });
     EXPECT_FALSE(ran);
-    QTRY_VERIFY_WITH_TIMEOUT(ran, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
 }
 
 TEST(MainQueue, KeepsFirstInFirstOutOrderAlsoFromOtherThreads)
@@ -26,7 +26,7 @@ TEST(MainQueue, KeepsFirstInFirstOutOrderAlsoFromOtherThreads)
         QThread::create([&order] { MainQueue::async([&order] { order.push_back(1000); }); }));
     worker->start();
     worker->wait();
-    QTRY_COMPARE_WITH_TIMEOUT(order.size(), size_t(51), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == size_t(51); }, 5000)) << order.size();
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(order[size_t(i)], i);
     EXPECT_EQ(order.back(), 1000);
@@ -39,6 +39,6 @@ TEST(MainQueue, AfterRunsOnTheGuiThreadLater)
         QThread::create([&ranOn] { MainQueue::after(10, [&ranOn] { ranOn = QThread::currentThread(); }); }));
     worker->start();
     worker->wait();
-    QTRY_VERIFY_WITH_TIMEOUT(ranOn != nullptr, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ranOn != nullptr; }, 5000));
     EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
 }

@@ -63,7 +63,7 @@ TEST(SystemTimerService, FiresOnTheEventLoopNotInsideSchedule)
     const auto id = timers.schedule(0, [&] { fired = true; });
     EXPECT_FALSE(fired);
     EXPECT_TRUE(timers.isActive(id));
-    QTRY_VERIFY_WITH_TIMEOUT(fired, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, 5000));
     EXPECT_FALSE(timers.isActive(id));
 
     bool cancelledFired = false;

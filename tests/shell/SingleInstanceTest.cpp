@@ -139,7 +139,7 @@ TEST(SingleInstance, OnlyTheOneRequestCountsAndOtherBytesAreIgnored)
         socket.write(row.bytes);
         socket.flush();
         // The server drops the connection once it has what it reads, or after a short while.
-        QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 5000));
         QTest::qWait(0);
         EXPECT_EQ(reopened.count(), row.reopens);
     }
