@@ -17,8 +17,8 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
-#include <QThread>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -598,9 +598,10 @@ TESTENV_CHILD(claim_on_go)
 {
     if (!testenv::dropFileOverride())
         return 3;
-    // The gate is a file the test holds locked: all the starts go once it lets go.
+    // The gate is a file the test holds locked: all the starts go once it lets go. A start says "ready" once
+    // it has found the gate shut, right before it waits there.
     const int gate = ::open(QFile::encodeName(args.value(0)).constData(), O_RDONLY | O_CLOEXEC);
-    if (gate < 0)
+    if (gate < 0 || ::flock(gate, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK)
         return 4;
     std::printf("ready\n");
     std::fflush(stdout);
@@ -618,15 +619,6 @@ TESTENV_CHILD(claim_on_go)
     while (std::fgets(line, sizeof line, stdin)) {
     }
     return 0;
-}
-
-// How many lines of a /proc/locks listing wait for a lock on the file that `where` ends.
-int waitersIn(const QByteArray& locks, const QByteArray& where)
-{
-    int waiters = 0;
-    for (const QByteArray& line : locks.split('\n'))
-        waiters += line.contains("->") && line.contains(where) ? 1 : 0;
-    return waiters;
 }
 
 }  // namespace
@@ -668,11 +660,7 @@ TEST(SingleInstance, StartsThatRaceOnAForeignLockLeaveOneWriter)
             ASSERT_TRUE(start->waitForReadyRead(20000 * testenv::waitScale()));
             ASSERT_EQ(start->readLine(), "ready\n") << start->readAllStandardError().constData();
         }
-        // Once every start waits at the gate, they all go at once.
-        const QByteArray waiter = ":" + QByteArray::number(qulonglong(statOf(gatePath).st_ino)) + " ";
-        const QDeadlineTimer allWaiting(20000 * testenv::waitScale());
-        while (waitersIn(bytesOf("/proc/locks"), waiter) < kStarts && !allWaiting.hasExpired())
-            QThread::msleep(1);
+        // Every start waits at the gate: they all go at once.
         ::close(gate);
         // The losers end by themselves; the one that runs says so and waits.
         int taken = 0;
